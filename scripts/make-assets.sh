@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Rebuilds every shipped asset of KWEL Pebblor from the sources in art/:
-#   resources/font   the HUD font and its licence (copied from Debian's fonts-comfortaa)
+#   resources/font   the game's font and its licence (copied from Debian's fonts-quicksand)
 #   resources/img    the five pictures, rasterised from hand-written SVG
 #   resources/sound  the six sound effects, synthesised with sox
 #   src/IconPixels.cpp  the window icon as an embedded RGBA array
@@ -11,8 +11,8 @@ set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 cd "$root"
 
-font_src=/usr/share/fonts/truetype/comfortaa/Comfortaa-Bold.ttf
-font_licence=/usr/share/doc/fonts-comfortaa/copyright
+font_src=/usr/share/fonts/truetype/quicksand/Quicksand-Medium.ttf
+font_licence=/usr/share/doc/fonts-quicksand/copyright
 
 # --- tools -------------------------------------------------------------------------------------
 missing=()
@@ -23,7 +23,7 @@ need rsvg-convert librsvg2-bin
 need convert imagemagick
 need sox sox
 need od coreutils
-[[ -f $font_src && -f $font_licence ]] || missing+=(fonts-comfortaa)
+[[ -f $font_src && -f $font_licence ]] || missing+=(fonts-quicksand)
 if ((${#missing[@]})); then
     echo "make-assets: missing tools; install them with:" >&2
     echo "  sudo apt-get install ${missing[*]}" >&2
@@ -35,10 +35,17 @@ trap 'rm -rf "$tmp"' EXIT
 mkdir -p resources/font resources/img resources/sound
 
 # --- font --------------------------------------------------------------------------------------
-# Comfortaa Bold: round and friendly, and still clear at 25 px. SIL Open Font License 1.1.
+# Quicksand Medium: round and friendly, clear at 25 px, and narrow enough that the longest help
+# line ("Use arrow/cursor keys to play", 30 px from x = 70) still fits the 500 px wide window.
+# SIL Open Font License 1.1; the licence goes beside it.
 cp "$font_src" resources/font/KWELFootFont.ttf
-cp "$font_licence" resources/font/LICENSE
-echo "font    resources/font/KWELFootFont.ttf (Comfortaa Bold)"
+{
+    echo "KWELFootFont.ttf is Quicksand Medium from Debian's fonts-quicksand package, renamed and"
+    echo "otherwise unchanged. Its copyright and licence, as that package states them:"
+    echo
+    cat "$font_licence"
+} >resources/font/LICENSE
+echo "font    resources/font/KWELFootFont.ttf (Quicksand Medium)"
 
 # --- pictures ----------------------------------------------------------------------------------
 # Each picture is rendered at the size the game draws it, so it stays crisp without smoothing.
@@ -116,15 +123,17 @@ note "$tmp/p1.wav" 0.00 0.25 sine G5 sine mix G6
 note "$tmp/p2.wav" 0.09 0.35 sine D6 sine mix D7
 finish "$tmp"/p{1,2}.wav resources/sound/KWELGSND3.wav
 
-# 4: hit, an "ouch" buzz that drops in pitch
-sx -r 44100 -c 1 -n "${out[@]}" "$tmp/hit.wav" synth 0.42 square 440/110 synth 0.42 sine amod 30 gain -9 \
-    lowpass 2200 overdrive 6 fade q 0.004 0.42 0.15
+# 4: hit, an "ouch" buzz: a sawtooth sliding down, chopped 36 times a second, through a vowel-ish band
+sx -r 44100 -c 1 -n "${out[@]}" "$tmp/hit.wav" synth 0.4 sawtooth 420:150 synth 0.4 square amod 36 60 \
+    gain -12 overdrive 10 lowpass 1800 bandpass 800 2q
 finish "$tmp/hit.wav" resources/sound/KWELGSND4.wav
 
-# 5: zapp, a crackling electric buzz
-sx -r 44100 -c 1 -n "${out[@]}" "$tmp/zapp.wav" synth 0.45 sawtooth 95 synth 0.45 whitenoise mix \
-    synth 0.45 square amod 23 gain -9 highpass 400 fade q 0.005 0.45 0.12
-finish "$tmp/zapp.wav" resources/sound/KWELGSND5.wav
+# 5: zapp, an electric hum under irregular bursts of crackling noise
+sx -r 44100 -c 1 -n "${out[@]}" "$tmp/hum.wav" synth 0.45 sawtooth 120 synth 0.45 sine amod 17 \
+    gain -14 lowpass 3000
+sx -r 44100 -c 1 -n "${out[@]}" "$tmp/crackle.wav" synth 0.45 whitenoise \
+    synth 0.45 square amod 29 0 0 25 synth 0.45 square amod 7.3 0 0 60 gain -10 highpass 1800
+finish "$tmp/hum.wav" "$tmp/crackle.wav" resources/sound/KWELGSND5.wav
 
 # 6: catch, a sparkling reward: E6 G6 C7 quickly, ringing out
 note "$tmp/c1.wav" 0.00 0.20 pluck E6
