@@ -86,11 +86,14 @@ echo "icon    src/IconPixels.cpp (128 x 128)"
 sx() { sox -R -V2 "$@"; }
 out=(-r 44100 -c 1 -b 16)
 
-# note FILE START LENGTH SYNTH-ARGS...: one note, silent until START seconds, for mixing
+# note FILE START LENGTH TONE [OVERTONE]: one note, silent until START seconds, for mixing.
+# TONE is a synth wave and pitch ("pluck C5"); an OVERTONE sine pitch is mixed in if given.
 note() {
-    local file=$1 start=$2 len=$3
-    shift 3
-    sx -r 44100 -c 1 -n "${out[@]}" "$file" synth "$len" "$@" gain -9 fade q 0.004 "$len" "$(awk -v l="$len" 'BEGIN { print l * 0.7 }')" pad "$start"
+    local file=$1 start=$2 len=$3 tone=$4 overtone=${5:-}
+    local synth=(synth "$len" $tone)
+    [[ -n $overtone ]] && synth+=(synth "$len" sine mix "$overtone")
+    sx -r 44100 -c 1 -n "${out[@]}" "$file" "${synth[@]}" gain -9 \
+        fade q 0.004 "$len" "$(awk -v l="$len" 'BEGIN { print l * 0.7 }')" pad "$start"
 }
 # finish INPUT... OUTPUT: mix the inputs, fade both ends, peak at -3 dBFS
 finish() {
@@ -106,21 +109,21 @@ finish() {
 }
 
 # 1: start-up jingle, a bright rising arpeggio C5 E5 G5 that lands on C6
-note "$tmp/j1.wav" 0.00 0.30 pluck C5
-note "$tmp/j2.wav" 0.13 0.30 pluck E5
-note "$tmp/j3.wav" 0.26 0.30 pluck G5
-note "$tmp/j4.wav" 0.39 0.80 pluck C6
-note "$tmp/j5.wav" 0.39 0.80 sine C7
-note "$tmp/j6.wav" 0.39 0.80 pluck G5
+note "$tmp/j1.wav" 0.00 0.30 "pluck C5"
+note "$tmp/j2.wav" 0.13 0.30 "pluck E5"
+note "$tmp/j3.wav" 0.26 0.30 "pluck G5"
+note "$tmp/j4.wav" 0.39 0.80 "pluck C6"
+note "$tmp/j5.wav" 0.39 0.80 "sine C7"
+note "$tmp/j6.wav" 0.39 0.80 "pluck G5"
 finish "$tmp"/j{1,2,3,4,5,6}.wav resources/sound/KWELGSND1.wav
 
 # 2: barrier step, a soft wooden tick
-sx -r 44100 -c 1 -n "${out[@]}" "$tmp/tick.wav" synth 0.07 sine 620 sine mix 1250 gain -9 fade l 0.002 0.07 0.066 lowpass 3000
+sx -r 44100 -c 1 -n "${out[@]}" "$tmp/tick.wav" synth 0.07 sine 620 synth 0.07 sine mix 1250 gain -9 fade l 0.002 0.07 0.066 lowpass 3000
 finish "$tmp/tick.wav" resources/sound/KWELGSND2.wav
 
 # 3: passing the barrier, a two-note chime going up
-note "$tmp/p1.wav" 0.00 0.25 sine G5 sine mix G6
-note "$tmp/p2.wav" 0.09 0.35 sine D6 sine mix D7
+note "$tmp/p1.wav" 0.00 0.25 "sine G5" G6
+note "$tmp/p2.wav" 0.09 0.35 "sine D6" D7
 finish "$tmp"/p{1,2}.wav resources/sound/KWELGSND3.wav
 
 # 4: hit, an "ouch" buzz: a sawtooth sliding down, chopped 36 times a second, through a vowel-ish band
@@ -136,10 +139,10 @@ sx -r 44100 -c 1 -n "${out[@]}" "$tmp/crackle.wav" synth 0.45 whitenoise \
 finish "$tmp/hum.wav" "$tmp/crackle.wav" resources/sound/KWELGSND5.wav
 
 # 6: catch, a sparkling reward: E6 G6 C7 quickly, ringing out
-note "$tmp/c1.wav" 0.00 0.20 pluck E6
-note "$tmp/c2.wav" 0.07 0.20 pluck G6
-note "$tmp/c3.wav" 0.14 0.40 pluck C7
-note "$tmp/c4.wav" 0.14 0.40 sine C7
+note "$tmp/c1.wav" 0.00 0.20 "pluck E6"
+note "$tmp/c2.wav" 0.07 0.20 "pluck G6"
+note "$tmp/c3.wav" 0.14 0.40 "pluck C7"
+note "$tmp/c4.wav" 0.14 0.40 "sine C7"
 finish "$tmp"/c{1,2,3,4}.wav resources/sound/KWELGSND6.wav
 
 echo "resources: $(du -sb resources | cut -f1) bytes"

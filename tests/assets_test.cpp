@@ -13,6 +13,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <ostream>
 #include <string>
 
 namespace {
@@ -50,6 +51,11 @@ struct Picture
     const char* file;
     double aspect; // width / height of the size the game draws it at
 };
+
+void PrintTo(const Picture& picture, std::ostream* os)
+{
+    *os << picture.file;
+}
 
 const Picture pictures[] = {
     {"Background", "img/KWEL_bgimg.jpg", 500.0 / 800.0},
@@ -128,6 +134,11 @@ struct Sound
     double maxSeconds;
 };
 
+void PrintTo(const Sound& sound, std::ostream* os)
+{
+    *os << sound.file;
+}
+
 const Sound sounds[] = {
     {"StartJingle", "sound/KWELGSND1.wav", 1.5}, {"StepTick", "sound/KWELGSND2.wav", 0.6},
     {"PassChime", "sound/KWELGSND3.wav", 0.6},   {"Hit", "sound/KWELGSND4.wav", 0.6},
@@ -138,7 +149,7 @@ class SoundAsset : public ::testing::TestWithParam<Sound>
 {
 };
 
-TEST_P(SoundAsset, IsShortLoudUnclippedAndFadedAtBothEnds)
+TEST_P(SoundAsset, IsShortAudibleLoudUnclippedAndFadedAtBothEnds)
 {
     sf::SoundBuffer buffer;
     ASSERT_TRUE(buffer.loadFromFile(resource(GetParam().file)));
@@ -158,6 +169,12 @@ TEST_P(SoundAsset, IsShortLoudUnclippedAndFadedAtBothEnds)
     const double peakDb = 20.0 * std::log10(peak / fullScale);
     EXPECT_LT(peak, 32767) << "clipped";
     EXPECT_GT(peakDb, -6.0);
+
+    // Something audible, not a near-DC thump: the waveform crosses zero at least 100 times a second.
+    unsigned long crossings = 0;
+    for (std::size_t i = channels; i < count; i += channels)
+        crossings += (samples[i] < 0) != (samples[i - channels] < 0);
+    EXPECT_GE(crossings / seconds, 100.0);
 
     // A sound that starts or stops away from silence clicks.
     const int quiet = static_cast<int>(fullScale * 0.02);
