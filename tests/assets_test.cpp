@@ -23,8 +23,7 @@ std::string resource(const std::string& relative)
     return std::string(KWEL_SOURCE_DIR) + "/resources/" + relative;
 }
 
-template <typename Case>
-std::string caseName(const ::testing::TestParamInfo<Case>& info)
+template <typename Case> std::string caseName(const ::testing::TestParamInfo<Case>& info)
 {
     return info.param.name;
 }
@@ -35,8 +34,7 @@ TEST(FontAsset, LoadsAndDrawsTheHudCharacters)
 {
     sf::Font font;
     ASSERT_TRUE(font.loadFromFile(resource("font/KWELFootFont.ttf")));
-    for (char c : std::string("LivesScoreRecord:-0123456789"))
-    {
+    for (char c : std::string("LivesScoreRecord:-0123456789")) {
         const sf::Glyph& glyph = font.getGlyph(static_cast<sf::Uint32>(c), 25, false);
         EXPECT_GT(glyph.advance, 0.f) << "character '" << c << "'";
         EXPECT_GT(glyph.bounds.width, 0.f) << "character '" << c << "'";
@@ -45,8 +43,7 @@ TEST(FontAsset, LoadsAndDrawsTheHudCharacters)
 
 // --- pictures ------------------------------------------------------------------------------------
 
-struct Picture
-{
+struct Picture {
     const char* name;
     const char* file;
     double aspect; // width / height of the size the game draws it at
@@ -65,9 +62,7 @@ const Picture pictures[] = {
     {"Zapp", "img/KWEL_zappimg.png", 4.0},
 };
 
-class PictureAsset : public ::testing::TestWithParam<Picture>
-{
-};
+class PictureAsset : public ::testing::TestWithParam<Picture> {};
 
 TEST_P(PictureAsset, LoadsAsTextureWithTheDrawnAspect)
 {
@@ -82,9 +77,7 @@ TEST_P(PictureAsset, LoadsAsTextureWithTheDrawnAspect)
 INSTANTIATE_TEST_SUITE_P(Assets, PictureAsset, ::testing::ValuesIn(pictures), caseName<Picture>);
 
 // The foot and the orthotics stand over the floor, so their pictures must be cut out.
-class CutOutPicture : public ::testing::TestWithParam<Picture>
-{
-};
+class CutOutPicture : public ::testing::TestWithParam<Picture> {};
 
 TEST_P(CutOutPicture, HasTransparentCornersAndAnOpaqueMiddle)
 {
@@ -100,7 +93,8 @@ TEST_P(CutOutPicture, HasTransparentCornersAndAnOpaqueMiddle)
     EXPECT_EQ(image.getPixel(w / 2, h / 2).a, 255);
 }
 
-INSTANTIATE_TEST_SUITE_P(Assets, CutOutPicture, ::testing::Values(pictures[1], pictures[2]), caseName<Picture>);
+INSTANTIATE_TEST_SUITE_P(Assets, CutOutPicture, ::testing::Values(pictures[1], pictures[2]),
+                         caseName<Picture>);
 
 // The game tints the orthotic by multiplying colours, so the picture itself must be light.
 TEST(OrthoticAsset, IsLightOnEveryChannel)
@@ -110,8 +104,7 @@ TEST(OrthoticAsset, IsLightOnEveryChannel)
     double sum[3] = {0, 0, 0};
     unsigned long opaque = 0;
     for (unsigned y = 0; y < image.getSize().y; ++y)
-        for (unsigned x = 0; x < image.getSize().x; ++x)
-        {
+        for (unsigned x = 0; x < image.getSize().x; ++x) {
             const sf::Color c = image.getPixel(x, y);
             if (c.a == 0)
                 continue;
@@ -127,8 +120,7 @@ TEST(OrthoticAsset, IsLightOnEveryChannel)
 
 // --- sounds --------------------------------------------------------------------------------------
 
-struct Sound
-{
+struct Sound {
     const char* name;
     const char* file;
     double maxSeconds;
@@ -145,9 +137,7 @@ const Sound sounds[] = {
     {"ZappCrackle", "sound/KWELGSND5.wav", 0.6}, {"Catch", "sound/KWELGSND6.wav", 0.6},
 };
 
-class SoundAsset : public ::testing::TestWithParam<Sound>
-{
-};
+class SoundAsset : public ::testing::TestWithParam<Sound> {};
 
 TEST_P(SoundAsset, IsShortAudibleLoudUnclippedAndFadedAtBothEnds)
 {
@@ -178,10 +168,10 @@ TEST_P(SoundAsset, IsShortAudibleLoudUnclippedAndFadedAtBothEnds)
 
     // A sound that starts or stops away from silence clicks.
     const int quiet = static_cast<int>(fullScale * 0.02);
-    for (unsigned c = 0; c < channels; ++c)
-    {
+    for (unsigned c = 0; c < channels; ++c) {
         EXPECT_LE(std::abs(static_cast<int>(samples[c])), quiet) << "first sample, channel " << c;
-        EXPECT_LE(std::abs(static_cast<int>(samples[count - channels + c])), quiet) << "last sample, channel " << c;
+        EXPECT_LE(std::abs(static_cast<int>(samples[count - channels + c])), quiet)
+            << "last sample, channel " << c;
     }
 }
 
@@ -189,8 +179,7 @@ INSTANTIATE_TEST_SUITE_P(Assets, SoundAsset, ::testing::ValuesIn(sounds), caseNa
 
 // --- window icon ---------------------------------------------------------------------------------
 
-struct IconPixel
-{
+struct IconPixel {
     unsigned x, y;
     std::uint8_t r, g, b, a;
 };
@@ -218,17 +207,13 @@ TEST(WindowIcon, ShowsTheFootOnTheInsole)
     double skinY = 0, insoleY = 0;
     unsigned skinRight = 0, insoleRight = 0;
     for (unsigned y = 0; y < kwelIconSize; ++y)
-        for (unsigned x = 0; x < kwelIconSize; ++x)
-        {
+        for (unsigned x = 0; x < kwelIconSize; ++x) {
             const IconPixel p = iconPixel(x, y);
-            if (p.r == 255 && p.g == 204 && p.b == 152)
-            {
+            if (p.r == 255 && p.g == 204 && p.b == 152) {
                 ++skin;
                 skinY += y;
                 skinRight = std::max(skinRight, x);
-            }
-            else if (p.r <= 16 && std::abs(p.g - 204) <= 16 && p.b >= 239)
-            {
+            } else if (p.r <= 16 && std::abs(p.g - 204) <= 16 && p.b >= 239) {
                 ++insole;
                 insoleY += y;
                 insoleRight = std::max(insoleRight, x);

@@ -1,0 +1,41 @@
+#!/usr/bin/env bash
+# Installs what the game needs: `setup.sh play` to build and play it,
+# `setup.sh test` to run its tests as well. Installs only what is missing.
+set -euo pipefail
+
+play_packages=(g++ cmake make libsfml-dev libx11-dev x11-utils)
+test_packages=(googletest libgtest-dev xvfb xauth xdotool)
+
+packages=("${play_packages[@]}")
+case "${1:-play}" in
+play) ;;
+test) packages+=("${test_packages[@]}") ;;
+*)
+    echo "usage: $0 [play|test]" >&2
+    exit 2
+    ;;
+esac
+
+if ! command -v dpkg-query >/dev/null || ! command -v apt-get >/dev/null; then
+    echo "Not a Debian or Ubuntu system: please install these yourself (names as Debian gives them):" >&2
+    echo "  ${packages[*]}" >&2
+    echo "(a C++17 compiler, CMake 3.18 or later, SFML 2.5 or later with its development files," >&2
+    echo " the X11 development files; for the tests GoogleTest, Xvfb and xdotool)" >&2
+    exit 0
+fi
+
+missing=()
+for package in "${packages[@]}"; do
+    if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed"; then
+        missing+=("$package")
+    fi
+done
+[ ${#missing[@]} -eq 0 ] && exit 0
+
+as_root=()
+if [ "$(id -u)" -ne 0 ]; then
+    as_root=(sudo)
+fi
+echo "Installing ${missing[*]}"
+"${as_root[@]}" apt-get update
+"${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends "${missing[@]}"

@@ -1,0 +1,90 @@
+// The game step: the barrier's rise and sway, the zapp and the wandering target.
+
+#include "KWELFoot.h"
+
+BarrierSway barrierSway;
+
+namespace {
+
+// Six steps right, four left, over and over (before the sign is drawn).
+constexpr float swayStep = 21.0f;
+constexpr std::int32_t swayCycleLength = 10;
+constexpr std::int32_t swayRightSteps = 6;
+// How hard the edges push a barrier that sways too far back to the middle.
+constexpr float edgePush = 10.5f;
+
+} // namespace
+
+void KWELFoot::update()
+{
+    if (stopped)
+        return;
+    stepBarrier();
+    moveFoot();
+    checkCollisions();
+    if (stopped)
+        return;
+
+    elapsed = wanderClock.getElapsedTime();
+    if (elapsed.asSeconds() > 1.0f) {
+        if (seam().processClock() % 2 == 0)
+            targetX += wanderStep;
+        else
+            targetX -= wanderStep;
+        if (targetX < 0)
+            targetX = 0;
+        if (targetX > static_cast<float>(fieldWidth) - footWidth)
+            targetX = static_cast<float>(fieldWidth) - footWidth;
+        targetOrthotic->setPosition(targetX, targetY);
+        wanderClock.restart();
+    }
+}
+
+void KWELFoot::stepBarrier()
+{
+    if (stopped)
+        return;
+    elapsed = stepClock.getElapsedTime();
+    if (!(elapsed.asSeconds() > stepInterval))
+        return;
+
+    BarrierSway& sway = barrierSway;
+    if (sway.swayCount >= swayCycleLength) {
+        sway.swayCount = 0;
+        sway.swayBase = swayStep;
+    } else if (sway.swayCount < swayRightSteps) {
+        sway.swayBase = swayStep;
+    } else {
+        sway.swayBase = -swayStep;
+    }
+    ++sway.swayCount;
+
+    // About one step in three goes the other way. A clock that cannot be
+    // read (negative remainders) repeats the last step's move.
+    const long side = seam().processClock() % 3;
+    if (side == 0 || side == 1)
+        sway.swayDX = sway.swayBase;
+    else if (side == 2)
+        sway.swayDX = -sway.swayBase;
+
+    float dx = sway.swayDX;
+    if (gapX < footWidth)
+        dx = edgePush;
+    if (gapX > static_cast<float>(fieldWidth) - footWidth * 0.5f)
+        dx = -edgePush;
+
+    leftBarb->move(dx, -riseStep);
+    rightBarb->move(dx, -riseStep);
+    gapX = rightBarb->getPosition().x - footWidth * 0.5f;
+    barrierY = rightBarb->getPosition().y;
+
+    if (zappArmed && seam().processClock() % 10 == 0) {
+        zapp->setPosition(gapX - footWidth * 0.5f - footWidth * 0.25f, barrierY);
+        seam().playCue(*zappSound);
+    } else {
+        zapp->setPosition(zappParking);
+    }
+
+    seam().playCue(*stepSound);
+    stepClock.restart();
+}

@@ -1,0 +1,132 @@
+// The rules: game over, hits, the pass cue, catches, scoring and progression.
+
+#include "KWELFoot.h"
+
+#include <array>
+#include <cmath>
+
+namespace {
+
+const std::array<sf::Color, 10> tintPalette = {
+    sf::Color::Magenta,
+    sf::Color(0, 0, 255, 255),
+    sf::Color(255, 0, 0, 255),
+    sf::Color(0, 255, 0, 255),
+    sf::Color(0, 155, 155, 255),
+    sf::Color(155, 155, 0, 255),
+    sf::Color(100, 100, 255, 255),
+    sf::Color(155, 0, 155, 255),
+    sf::Color(128, 128, 64, 255),
+    sf::Color(200, 128, 64, 255),
+};
+
+// A catch needs the foot within this many pixels of the target on both axes.
+constexpr float catchReach = 3.0f;
+constexpr float flyBackStep = 10.0f;
+constexpr std::int32_t catchesPerBonus = 5;
+constexpr float fastestStepInterval = 0.1f;
+
+} // namespace
+
+std::int32_t catchPoints(std::int32_t caughtBefore)
+{
+    if (caughtBefore < 5)
+        return 100;
+    if (caughtBefore >= 65)
+        return 500;
+    // 150 for the 6th to 15th catch, then 50 more every ten catches.
+    return 150 + 50 * ((caughtBefore - 5) / 10);
+}
+
+void KWELFoot::nextTint()
+{
+    const std::int32_t entry = caught % 10;
+    tint = entry >= 0 ? tintPalette[static_cast<std::size_t>(entry)] : sf::Color::Magenta;
+}
+
+void KWELFoot::checkCollisions()
+{
+    if (barrierY <= 0)
+        stopped = true;
+    if (lives < 1)
+        stopped = true;
+
+    const sf::FloatRect footBounds = foot->getGlobalBounds();
+    const bool hit = footBounds.intersects(leftBarb->getGlobalBounds()) ||
+                     footBounds.intersects(rightBarb->getGlobalBounds()) ||
+                     footBounds.intersects(zapp->getGlobalBounds());
+    if (hit) {
+        --lives;
+        refreshHud(livesText, "Lives:", lives);
+        footHomeY = 0;
+        foot->setPosition(footHomeX, 0);
+        wornOrthotic->setPosition(footHomeX, footHomeY);
+        placeBarrier();
+        // The zapp goes with its barrier; left behind high in the field it
+        // would strike the foot just sent home in every frame.
+        zapp->setPosition(zappParking);
+        seam().playCue(*hitSound);
+    }
+
+    if (passSounded == 0 && foot->getPosition().y > leftBarb->getPosition().y) {
+        seam().playCue(*passSound);
+        passSounded = 1;
+    }
+
+    const sf::Vector2f footAt = foot->getPosition();
+    const sf::Vector2f targetAt = targetOrthotic->getPosition();
+    if (!(std::fabs(footAt.x - targetAt.x) < catchReach && std::fabs(footAt.y - targetAt.y) < catchReach))
+        return;
+
+    seam().playCue(*catchSound);
+    score += catchPoints(caught);
+    if (score > record) {
+        record = score;
+        recordText.setFillColor(sf::Color::Red);
+    } else {
+        recordText.setFillColor(sf::Color::Cyan);
+    }
+    refreshHud(scoreText, "Score:", score);
+    refreshHud(recordText, "Record:", record);
+    saveSettings();
+
+    placeBarrier();
+    zapp->setPosition(zappParking);
+    nextTint();
+    wornOrthotic->setColor(tint);
+    ++caught;
+    nextTint();
+    targetOrthotic->setColor(tint);
+    passSounded = 0;
+
+    foot->setPosition(targetAt);
+    wornOrthotic->setPosition(targetAt);
+    while (foot->getPosition().y > 0.1f) {
+        foot->move(0, -flyBackStep);
+        wornOrthotic->move(0, -flyBackStep);
+        render();
+    }
+
+    footHomeY = 0;
+    footHomeX = static_cast<float>(fieldWidth) * 0.5f - footWidth * 0.5f;
+    foot->setPosition(footHomeX, 0);
+    wornOrthotic->setPosition(footHomeX, footHomeY);
+
+    targetX = gapCentre(placement, fieldWidth) - 40;
+    targetY = static_cast<float>(fieldHeight) - footHeight;
+    targetOrthotic->setPosition(targetX, targetY);
+    ++placement;
+
+    if (caught == catchesPerBonus)
+        zappArmed = true;
+    if (caught % catchesPerBonus == 0) {
+        stepInterval = stepInterval - 0.1f;
+        if (stepInterval < fastestStepInterval)
+            stepInterval = fastestStepInterval;
+        ++lives;
+        livesText.setFillColor(sf::Color::Red);
+    } else {
+        livesText.setFillColor(sf::Color::Cyan);
+    }
+    refreshHud(livesText, "Lives:", lives);
+}

@@ -1,0 +1,119 @@
+// Window events, the keyboard and the restart.
+
+#include "KWELFoot.h"
+
+namespace {
+
+constexpr float footStep = 3.0f;
+
+// Keys count only while the game window has the focus: SPACE or ESC typed
+// into another program must not start or quit the game.
+bool keyDown(const sf::Window& window, sf::Keyboard::Key key)
+{
+    return seam().hasFocus(window) && seam().isKeyPressed(key);
+}
+
+} // namespace
+
+void KWELFoot::processEvents()
+{
+    // Every resize is stored, but the window is sized and the settings saved
+    // once per frame: sizing the window inside a burst of resize events makes
+    // X11 answer with more of them, without end.
+    bool resizedThisFrame = false;
+    sf::Event event;
+    while (seam().pollEvent(*window, event)) {
+        if (event.type == sf::Event::Closed) {
+            window->close();
+        } else if (event.type == sf::Event::Resized) {
+            resized = true;
+            windowWidth = static_cast<std::uint32_t>(static_cast<float>(event.size.width));
+            windowHeight = static_cast<std::uint32_t>(static_cast<float>(event.size.height));
+            resizedThisFrame = true;
+        }
+    }
+    if (resizedThisFrame) {
+        window->setSize({windowWidth, windowHeight});
+        saveSettings();
+    }
+
+    if (keyDown(*window, sf::Keyboard::Space) && stopped)
+        restartGame();
+    if (keyDown(*window, sf::Keyboard::Escape))
+        window->close();
+}
+
+void KWELFoot::restartGame()
+{
+    score = 0;
+    caught = 0;
+    zappArmed = false;
+    lives = 5;
+    stepInterval = 1.0f;
+    passSounded = 0;
+    placement = 0;
+
+    refreshHud(scoreText, "Score:", score);
+    refreshHud(livesText, "Lives:", lives);
+
+    footHomeY = 0;
+    footHomeX = static_cast<float>(fieldWidth) * 0.5f - footWidth * 0.5f;
+    foot->setPosition(footHomeX, 0);
+
+    wornOrthotic->setColor(sf::Color::Transparent);
+    wornOrthotic->setPosition(footHomeX, footHomeY);
+
+    targetOrthotic->setTexture(orthoticTexture);
+    targetOrthotic->setColor(sf::Color::Magenta);
+
+    targetX = gapX - 40;
+    targetY = static_cast<float>(fieldHeight) - footHeight;
+    targetOrthotic->setPosition(targetX, targetY);
+
+    placeBarrier();
+    // A zapp the last game left in the gap must not wait for the new game's
+    // foot without its barrier.
+    zapp->setPosition(zappParking);
+
+    scoreText.setFillColor(sf::Color::Cyan);
+    recordText.setFillColor(sf::Color::Cyan);
+
+    stepClock.restart();
+
+    stopped = false;
+    passSounded = 0;
+}
+
+void KWELFoot::moveFoot()
+{
+    if (keyDown(*window, sf::Keyboard::Up))
+        stepY = -footStep;
+    else if (keyDown(*window, sf::Keyboard::Down))
+        stepY = footStep;
+    else if (keyDown(*window, sf::Keyboard::Left))
+        stepX = -footStep;
+    else if (keyDown(*window, sf::Keyboard::Right))
+        stepX = footStep;
+
+    foot->move(stepX, stepY);
+    wornOrthotic->move(stepX, stepY);
+
+    const sf::Vector2f position = foot->getPosition();
+    const float rightmost = static_cast<float>(fieldWidth) - footWidth;
+    const float lowest = static_cast<float>(fieldHeight) - footHeight;
+    const auto placeBoth = [this](float x, float y) {
+        foot->setPosition(x, y);
+        wornOrthotic->setPosition(x, y);
+    };
+    if (position.x < 0)
+        placeBoth(0, position.y);
+    if (position.y < 0)
+        placeBoth(position.x, 0);
+    if (position.x > rightmost)
+        placeBoth(rightmost, position.y);
+    if (position.y > lowest)
+        placeBoth(position.x, lowest);
+
+    stepY = 0;
+    stepX = 0;
+}

@@ -1,0 +1,34 @@
+#pragma once
+
+#include "Seam.h"
+#include "VoicePool.h"
+#include "platform/Platform.h"
+
+#include <SFML/System/Clock.hpp>
+
+// The seam of the shipped game: the real clocks, keyboard, window and sound.
+class RealSeam final : public Seam {
+public:
+    sf::Time now() override { return clock.getElapsedTime(); }
+    long processClock() override { return platform::processMillis(); }
+    void sleepMillis(long milliseconds) override { platform::sleepMillis(milliseconds); }
+
+    bool pollEvent(sf::Window& window, sf::Event& event) override { return window.pollEvent(event); }
+    bool hasFocus(const sf::Window& window) override { return window.hasFocus(); }
+    bool isKeyPressed(sf::Keyboard::Key key) override { return sf::Keyboard::isKeyPressed(key); }
+
+    void playCue(const sf::SoundBuffer& buffer) override { voices.play(buffer); }
+    void warningBox(const char* caption, const char* text) override
+    {
+        platform::showWarningBox(caption, text);
+    }
+
+    unsigned frameRateLimit() override { return 60; }
+    void beforeDisplay(const sf::RenderWindow&) override {}
+
+    const VoicePool& voicePool() const { return voices; }
+
+private:
+    sf::Clock clock;
+    VoicePool voices;
+};

@@ -1,0 +1,60 @@
+#pragma once
+
+#include <SFML/Audio/SoundBuffer.hpp>
+#include <SFML/Graphics/RenderWindow.hpp>
+#include <SFML/System/Time.hpp>
+#include <SFML/Window/Event.hpp>
+#include <SFML/Window/Keyboard.hpp>
+
+// Everything the game takes from the world outside its own fields: time,
+// keyboard, window events, sound, the warning box and sleeping. The shipped
+// game uses the real one (RealSeam.h); tests put in their own, so that they
+// can set keys and time and run real frames without a keyboard or waiting.
+class Seam {
+public:
+    virtual ~Seam() = default;
+
+    // Time source of the two game clocks.
+    virtual sf::Time now() = 0;
+    // Milliseconds of real time since the program started; -1 if unknown.
+    virtual long processClock() = 0;
+    virtual void sleepMillis(long milliseconds) = 0;
+
+    virtual bool pollEvent(sf::Window& window, sf::Event& event) = 0;
+    virtual bool hasFocus(const sf::Window& window) = 0;
+    virtual bool isKeyPressed(sf::Keyboard::Key key) = 0;
+
+    virtual void playCue(const sf::SoundBuffer& buffer) = 0;
+    virtual void warningBox(const char* caption, const char* text) = 0;
+
+    virtual unsigned frameRateLimit() = 0;
+    // Called with every finished frame just before it is shown.
+    virtual void beforeDisplay(const sf::RenderWindow& window) = 0;
+};
+
+// The seam in use. One must be in place (see UseSeam) before the game object
+// is made and for as long as it lives.
+Seam& seam();
+
+// Puts a seam in place for the lifetime of this guard.
+class UseSeam {
+public:
+    explicit UseSeam(Seam& seam);
+    ~UseSeam();
+    UseSeam(const UseSeam&) = delete;
+    UseSeam& operator=(const UseSeam&) = delete;
+
+private:
+    Seam* previous;
+};
+
+// sf::Clock's interface over the seam's time source.
+class GameClock {
+public:
+    GameClock();
+    sf::Time getElapsedTime() const;
+    sf::Time restart();
+
+private:
+    sf::Time start;
+};

@@ -1,0 +1,268 @@
+// Setting up the window, the assets, the scene and the HUD; drawing a frame.
+
+#include "Icon.h"
+#include "KWELFoot.h"
+#include "Settings.h"
+
+#include <SFML/Graphics/Image.hpp>
+#include <SFML/Window/VideoMode.hpp>
+
+#include <string>
+#include <utility>
+
+namespace {
+
+const char* const missingFilesMessage =
+    "Error: some files are missing.\nCheck integrity of folders and files.\nOr download the package again.";
+const char* const missingFontMessage =
+    "Error: some files are missing.\nCheck integrity of folders and files.\nOr download the package again.\n"
+    "Missing font file: KWELFootFont.ttf";
+
+const char* const helpLines = "Press SPACE bar to restart\n"
+                              "Use arrow/cursor keys to play\n"
+                              "Brimwick's\n"
+                              "KWEL Pebblor\n"
+                              "(c) 2023 Brimwick\n"
+                              "Version 1.0, Build 1.0\n"
+                              "\n"
+                              "You can resize window.";
+
+const std::pair<sf::SoundBuffer * KWELFoot::*, const char*> soundFiles[] = {
+    {&KWELFoot::startSound, "./resources/sound/KWELGSND1.wav"},
+    {&KWELFoot::stepSound, "./resources/sound/KWELGSND2.wav"},
+    {&KWELFoot::passSound, "./resources/sound/KWELGSND3.wav"},
+    {&KWELFoot::hitSound, "./resources/sound/KWELGSND4.wav"},
+    {&KWELFoot::zappSound, "./resources/sound/KWELGSND5.wav"},
+    {&KWELFoot::catchSound, "./resources/sound/KWELGSND6.wav"},
+};
+
+const std::pair<sf::Texture KWELFoot::*, const char*> pictureFiles[] = {
+    {&KWELFoot::backgroundTexture, "./resources/img/KWEL_bgimg.jpg"},
+    {&KWELFoot::footTexture, "./resources/img/KWEL_footimg.png"},
+    {&KWELFoot::orthoticTexture, "./resources/img/KWEL_orthoticimg.png"},
+    {&KWELFoot::barbTexture, "./resources/img/KWEL_barbimg.png"},
+    {&KWELFoot::zappTexture, "./resources/img/KWEL_zappimg.png"},
+};
+
+// The factors that scale a sprite's texture rectangle to the drawn size.
+sf::Vector2f scaleFor(const sf::Sprite& sprite, float width, float height)
+{
+    const sf::FloatRect local = sprite.getLocalBounds();
+    return {width / local.width, height / local.height};
+}
+
+void scaleTo(sf::Sprite& sprite, float width, float height)
+{
+    sprite.setScale(scaleFor(sprite, width, height));
+}
+
+void setUpHud(sf::Text& text, const sf::Font& font, const char* label, std::int32_t value,
+              sf::Vector2f position)
+{
+    text.setFont(font);
+    refreshHud(text, label, value);
+    text.setPosition(position);
+    text.setCharacterSize(25);
+    text.setFillColor(sf::Color::Cyan);
+}
+
+} // namespace
+
+sf::Vector2i centredWindowPosition(unsigned desktopWidth, unsigned desktopHeight, unsigned width,
+                                   unsigned height)
+{
+    const std::uint32_t x = desktopWidth / 2 - width / 2;
+    const std::uint32_t y = desktopHeight / 2 - height / 2;
+    return {static_cast<std::int32_t>(x), static_cast<std::int32_t>(y)};
+}
+
+void refreshHud(sf::Text& text, const char* label, std::int32_t value)
+{
+    text.setString(sf::String(label + std::to_string(value)));
+}
+
+float gapCentre(std::int32_t placement, std::uint32_t fieldWidth)
+{
+    const float width = static_cast<float>(fieldWidth);
+    switch (placement % 3) {
+    case 1:
+        return width / 3;
+    case 2:
+        return width * 3 * 0.25f;
+    default:
+        return width * 0.5f;
+    }
+}
+
+KWELFoot::KWELFoot()
+    : resized(false), windowWidth(500), windowHeight(800), startSound(nullptr), stepSound(nullptr),
+      passSound(nullptr), catchSound(nullptr), hitSound(nullptr), zappSound(nullptr), settingsFile(nullptr),
+      tint()
+{
+    const sf::VideoMode desktop = sf::VideoMode::getDesktopMode();
+
+    lives = 5;
+    score = 0;
+    caught = 0;
+    record = 0;
+    stepX = stepY = 0;
+    stopped = true;
+    stepInterval = 1.0f;
+    wanderStep = 20.0f;
+    riseStep = 21.0f;
+    passSounded = 0;
+    placement = 0;
+    zappArmed = false;
+
+    settingsFile = std::fopen(settingsFileName, "r");
+    if (settingsFile != nullptr) {
+        record = readRecord(settingsFile);
+        std::fclose(settingsFile);
+        settingsFile = nullptr;
+    }
+
+    fieldWidth = 500;
+    fieldHeight = 800;
+
+    window = std::make_shared<sf::RenderWindow>(sf::VideoMode(fieldWidth, fieldHeight, 32), "KWEL Pebblor",
+                                                sf::Style::Titlebar | sf::Style::Resize | sf::Style::Close,
+                                                sf::ContextSettings());
+    window->setFramerateLimit(seam().frameRateLimit());
+    window->setPosition(centredWindowPosition(desktop.width, desktop.height, fieldWidth, fieldHeight));
+
+    sf::Image icon;
+    icon.create(kwelIconSize, kwelIconSize, kwelIconPixels);
+    window->setIcon(icon.getSize().x, icon.getSize().y, icon.getPixelsPtr());
+
+    if (!font.loadFromFile("./resources/font/KWELFootFont.ttf")) {
+        seam().warningBox("Error", missingFontMessage);
+        window->close();
+    }
+
+    for (const auto& [buffer, path] : soundFiles) {
+        this->*buffer = new sf::SoundBuffer;
+        if (!(this->*buffer)->loadFromFile(path))
+            showMissingFiles();
+    }
+    for (const auto& [texture, path] : pictureFiles)
+        if (!(this->*texture).loadFromFile(path))
+            showMissingFiles();
+
+    seam().playCue(*startSound);
+
+    background = std::make_shared<sf::Sprite>();
+    foot = std::make_shared<sf::Sprite>();
+    wornOrthotic = std::make_shared<sf::Sprite>();
+    targetOrthotic = std::make_shared<sf::Sprite>();
+    zapp = std::make_shared<sf::Sprite>();
+    leftBarb = std::make_shared<sf::Sprite>();
+    rightBarb = std::make_shared<sf::Sprite>();
+
+    background->setTexture(backgroundTexture);
+    foot->setTexture(footTexture);
+    wornOrthotic->setTexture(orthoticTexture);
+    targetOrthotic->setTexture(orthoticTexture);
+    zapp->setTexture(zappTexture);
+    leftBarb->setTexture(barbTexture);
+    rightBarb->setTexture(barbTexture);
+
+    scaleTo(*background, static_cast<float>(fieldWidth), static_cast<float>(fieldHeight));
+    footWidth = footHeight = 100;
+    scaleTo(*foot, footWidth, footHeight);
+    wornWidth = footWidth;
+    wornHeight = footHeight;
+    scaleTo(*wornOrthotic, wornWidth, wornHeight);
+    targetWidth = footWidth;
+    targetHeight = footHeight;
+    scaleTo(*targetOrthotic, targetWidth, targetHeight);
+    barbWidth = static_cast<float>(fieldWidth) - footWidth;
+    barbHeight = static_cast<float>(fieldHeight / 16);
+    const sf::Vector2f barbScale = scaleFor(*leftBarb, barbWidth, barbHeight);
+    leftBarb->setScale(barbScale);
+    rightBarb->setScale(barbScale);
+    gapWidth = footWidth * 0.5f + footWidth;
+
+    placeBarrier();
+
+    footHomeY = 0;
+    footHomeX = static_cast<float>(fieldWidth) * 0.5f - footWidth * 0.5f;
+    foot->setPosition(footHomeX, 0);
+
+    wornOrthotic->setColor(sf::Color::Transparent);
+    wornOrthotic->setPosition(footHomeX, footHomeY);
+
+    scaleTo(*zapp, 100, 25);
+    zapp->setPosition(zappParking);
+
+    targetX = gapX - 40;
+    targetY = static_cast<float>(fieldHeight) - footHeight;
+    targetOrthotic->setPosition(targetX, targetY);
+
+    helpText.setFont(font);
+    helpText.setString(helpLines);
+    helpText.setPosition(70, static_cast<float>(fieldHeight) / 3);
+    helpText.setCharacterSize(30);
+
+    const float hudY = static_cast<float>(fieldHeight) - 30;
+    setUpHud(livesText, font, "Lives:", lives, {5, hudY});
+    setUpHud(scoreText, font, "Score:", score, {static_cast<float>(fieldWidth) * 0.25f, hudY});
+    setUpHud(recordText, font, "Record:", record, {static_cast<float>(fieldWidth + fieldWidth) / 3, hudY});
+}
+
+KWELFoot::~KWELFoot()
+{
+    // Releasing a buffer stops and detaches the cues still playing on it.
+    for (const auto& sound : soundFiles)
+        delete (this->*sound.first);
+}
+
+void KWELFoot::render()
+{
+    window->clear(sf::Color::Black);
+    window->draw(*background);
+    window->draw(*zapp);
+    window->draw(*leftBarb);
+    window->draw(*rightBarb);
+    window->draw(*foot);
+    window->draw(*wornOrthotic);
+    window->draw(*targetOrthotic);
+    window->draw(scoreText);
+    window->draw(livesText);
+    window->draw(recordText);
+    if (stopped)
+        window->draw(helpText);
+    seam().beforeDisplay(*window);
+    window->display();
+}
+
+void KWELFoot::placeBarrier()
+{
+    gapX = gapCentre(placement, fieldWidth);
+    barrierY = static_cast<float>(fieldHeight) - barbHeight - footHeight;
+    const float halfGap = gapWidth * 0.5f;
+    leftBarb->setPosition(gapX - barbWidth - halfGap, barrierY);
+    rightBarb->setPosition(halfGap + gapX, barrierY);
+}
+
+void KWELFoot::showMissingFiles()
+{
+    // One notice is enough: once the window is closed, later failures
+    // neither draw nor keep the player waiting again.
+    if (!window->isOpen())
+        return;
+
+    errorText.setString(missingFilesMessage);
+    errorText.setFont(font);
+    errorText.setCharacterSize(25);
+    errorText.setFillColor(sf::Color::Cyan);
+    errorText.setPosition(20, static_cast<float>(fieldHeight) * 0.5f);
+    window->draw(errorText);
+    seam().beforeDisplay(*window);
+    window->display();
+
+    const long shownUntil = seam().processClock() + 5000;
+    for (long now = seam().processClock(); now < shownUntil; now = seam().processClock())
+        seam().sleepMillis(shownUntil - now);
+
+    window->close();
+}

@@ -1,0 +1,43 @@
+#include "VoicePool.h"
+
+VoicePool::Group* VoicePool::groupFor(const sf::SoundBuffer& buffer)
+{
+    for (Group& group : groups)
+        if (group.buffer == &buffer && group.voices.front().getBuffer() == &buffer)
+            return &group;
+
+    // A group whose buffer has gone (a released buffer leaves its voices
+    // unbound) is as good as a new one.
+    for (Group& group : groups) {
+        if (group.buffer != nullptr && group.voices.front().getBuffer() != nullptr)
+            continue;
+        group.buffer = &buffer;
+        for (sf::Sound& voice : group.voices)
+            voice.setBuffer(buffer);
+        return &group;
+    }
+    return nullptr;
+}
+
+void VoicePool::play(const sf::SoundBuffer& buffer)
+{
+    Group* group = groupFor(buffer);
+    if (group == nullptr)
+        return;
+    for (sf::Sound& voice : group->voices) {
+        if (voice.getStatus() == sf::Sound::Stopped) {
+            voice.play();
+            return;
+        }
+    }
+}
+
+std::size_t VoicePool::busyVoices() const
+{
+    std::size_t busy = 0;
+    for (const Group& group : groups)
+        for (const sf::Sound& voice : group.voices)
+            if (voice.getStatus() != sf::Sound::Stopped)
+                ++busy;
+    return busy;
+}

@@ -1,0 +1,333 @@
+// The rules: game over, hits, the pass cue, catches, points, tints and the
+// speed-up every fifth catch.
+
+#include "GameTest.h"
+
+namespace {
+
+const std::string fixedLines =
+    "Configuration file for Brimwick Pebblor.\nCopyright (c) 2023 Brimwick.\nDo not modify.\n";
+
+class Rules : public GameTest {
+protected:
+    void SetUp() override
+    {
+        start();
+        fake.press(sf::Keyboard::Space);
+        game->processEvents();
+        fake.releaseAll();
+        fake.cues.clear();
+    }
+
+    void placeFoot(float x, float y)
+    {
+        game->foot->setPosition(x, y);
+        game->wornOrthotic->setPosition(x, y);
+    }
+
+    // Lands the foot on the target and lets the rules see it.
+    void catchOne()
+    {
+        const sf::Vector2f target = at(game->targetOrthotic);
+        placeFoot(target.x, target.y);
+        game->checkCollisions();
+    }
+};
+
+} // namespace
+
+TEST_F(Rules, BarrierAtTheTopOrNoLivesLeftStopsTheGame)
+{
+    struct Row {
+        float barrierY;
+        std::int32_t lives;
+        bool stops;
+    };
+    const Row rows[] = {{0, 5, true},   {-1, 5, true},   {0.5f, 5, false},
+                        {650, 0, true}, {650, -1, true}, {650, 1, false}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(testing::Message() << row.barrierY << ", lives " << row.lives);
+        game->stopped = false;
+        game->barrierY = row.barrierY;
+        game->lives = row.lives;
+        game->checkCollisions();
+        EXPECT_EQ(game->stopped, row.stops);
+    }
+}
+
+TEST_F(Rules, TouchingEdgesIsNoHitButOnePixelOfOverlapIs)
+{
+    // The left barb spans x -225 to 175 and y 650 to 700.
+    struct Row {
+        sf::Vector2f foot;
+        bool hit;
+    };
+    const Row rows[] = {{{175, 600}, false}, {{174, 600}, true},  {{0, 550}, false},
+                        {{0, 551}, true},    {{225, 600}, false}, {{226, 600}, true}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(testing::Message() << row.foot.x << "," << row.foot.y);
+        game->lives = 5;
+        fake.cues.clear();
+        placeFoot(row.foot.x, row.foot.y);
+        game->checkCollisions();
+        EXPECT_EQ(game->lives, row.hit ? 4 : 5);
+        EXPECT_EQ(fake.cuesOf(game->hitSound), row.hit ? 1 : 0);
+    }
+}
+
+TEST_F(Rules, HitCostsOneLifeSendsTheFootHomeAndPutsTheBarrierBack)
+{
+    game->placement = 4;
+    game->leftBarb->move(30, -300);
+    game->rightBarb->move(30, -300);
+    game->barrierY = 350;
+    game->zappArmed = true;
+    game->zapp->setPosition(at(game->rightBarb).x - 125, 350);
+    game->livesText.setFillColor(sf::Color::Red);
+    placeFoot(at(game->rightBarb).x - 60, 300); // over a barb and the zapp at once
+    game->checkCollisions();
+
+    EXPECT_EQ(game->lives, 4);
+    EXPECT_EQ(fake.cuesOf(game->hitSound), 1);
+    EXPECT_EQ(game->livesText.getString().toAnsiString(), "Lives:4");
+    EXPECT_EQ(game->livesText.getFillColor(), sf::Color::Red);
+    EXPECT_EQ(at(game->foot), sf::Vector2f(200, 0));
+    EXPECT_EQ(at(game->wornOrthotic), sf::Vector2f(200, 0));
+    EXPECT_FLOAT_EQ(game->gapX, 166.66667f) << "the column of the unchanged placement";
+    EXPECT_EQ(game->barrierY, 650);
+    EXPECT_EQ(at(game->targetOrthotic), sf::Vector2f(210, 700));
+    EXPECT_EQ(game->score, 0);
+    EXPECT_EQ(game->placement, 4);
+}
+
+TEST_F(Rules, ZappGoesBackWithItsBarrierSoTheFootSentHomeIsNotStruckAgain)
+{
+    // A zapp shown high in the field, over the foot's home square.
+    game->zappArmed = true;
+    game->leftBarb->setPosition(-400, 40);
+    game->rightBarb->setPosition(150, 40);
+    game->barrierY = 40;
+    game->zapp->setPosition(200, 40);
+    placeFoot(200, 20);
+    game->checkCollisions();
+    EXPECT_EQ(game->lives, 4);
+    EXPECT_EQ(at(game->zapp), zappParking);
+
+    frames(30);
+    EXPECT_EQ(game->lives, 4);
+    EXPECT_EQ(fake.cuesOf(game->hitSound), 1);
+}
+
+TEST_F(Rules, LosingTheLastLifeShowsAtOnceAndStopsTheNextFrame)
+{
+    game->lives = 1;
+    placeFoot(100, 620);
+    game->checkCollisions();
+    EXPECT_EQ(game->lives, 0);
+    EXPECT_EQ(game->livesText.getString().toAnsiString(), "Lives:0");
+    EXPECT_FALSE(game->stopped);
+    frame();
+    EXPECT_TRUE(game->stopped);
+}
+
+TEST_F(Rules, PassCueSoundsOnceBetweenCatchesEvenAcrossHits)
+{
+    const auto descendPastTheBarrier = [&] {
+        placeFoot(200, 651);
+        game->checkCollisions();
+    };
+    descendPastTheBarrier();
+    EXPECT_EQ(fake.cuesOf(game->passSound), 1);
+    EXPECT_EQ(game->passSounded, 1);
+
+    placeFoot(100, 620); // a hit
+    game->checkCollisions();
+    descendPastTheBarrier();
+    EXPECT_EQ(fake.cuesOf(game->passSound), 1);
+
+    placeFoot(200, 650);
+    game->checkCollisions();
+    EXPECT_EQ(fake.cuesOf(game->passSound), 1) << "level with the barrier is not below it";
+
+    catchOne();
+    EXPECT_EQ(game->passSounded, 0);
+    descendPastTheBarrier();
+    EXPECT_EQ(fake.cuesOf(game->passSound), 2);
+}
+
+TEST_F(Rules, CatchNeedsTheFootWithinThreePixelsOnBothAxes)
+{
+    struct Row {
+        float dx, dy;
+        bool caught;
+    };
+    const Row rows[] = {{0, 0, true},   {2.9f, 0, true}, {-2.9f, -2.9f, true}, {3, 0, false},
+                        {-3, 0, false}, {0, -3, false},  {2.9f, -3, false}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(testing::Message() << row.dx << "," << row.dy);
+        game->caught = 0;
+        game->placement = 0;
+        game->placeBarrier();
+        game->targetOrthotic->setPosition(210, 700);
+        placeFoot(210 + row.dx, 700 + row.dy);
+        game->checkCollisions();
+        EXPECT_EQ(game->caught, row.caught ? 1 : 0);
+    }
+}
+
+TEST_F(Rules, CatchScoresSavesTintsAndFliesTheFootHomeInSeventyFrames)
+{
+    const int framesBefore = fake.framesShown;
+    std::vector<sf::Vector2f> flight;
+    fake.onFrame = [&](const sf::RenderWindow&) { flight.push_back(at(game->foot)); };
+    placeFoot(212.5f, 697.5f);
+    game->checkCollisions();
+
+    EXPECT_EQ(fake.cues, (std::vector<const sf::SoundBuffer*>{game->passSound, game->catchSound}));
+    EXPECT_EQ(game->score, 100);
+    EXPECT_EQ(game->record, 100);
+    EXPECT_EQ(game->caught, 1);
+    EXPECT_EQ(game->scoreText.getString().toAnsiString(), "Score:100");
+    EXPECT_EQ(game->recordText.getString().toAnsiString(), "Record:100");
+    EXPECT_EQ(game->recordText.getFillColor(), sf::Color::Red);
+    EXPECT_EQ(game->livesText.getFillColor(), sf::Color::Cyan);
+    EXPECT_EQ(folder.read("KWEL_Pebblor.CFG"), "500\n800\n100\n" + fixedLines);
+
+    EXPECT_EQ(fake.framesShown - framesBefore, 70);
+    ASSERT_EQ(flight.size(), 70u);
+    EXPECT_EQ(flight.front(), sf::Vector2f(210, 690)) << "first put exactly on the target";
+    EXPECT_EQ(flight.back(), sf::Vector2f(210, 0));
+    EXPECT_EQ(at(game->foot), sf::Vector2f(200, 0));
+    EXPECT_EQ(at(game->wornOrthotic), sf::Vector2f(200, 0));
+    EXPECT_EQ(game->wornOrthotic->getColor(), sf::Color::Magenta);
+    EXPECT_EQ(game->targetOrthotic->getColor(), sf::Color(0, 0, 255, 255));
+    EXPECT_EQ(game->tint, sf::Color(0, 0, 255, 255));
+    EXPECT_EQ(at(game->targetOrthotic), sf::Vector2f(210, 700));
+    EXPECT_EQ(game->placement, 1);
+}
+
+TEST_F(Rules, CatchesPutBarrierAndTargetInTurnInTheThreeColumns)
+{
+    struct Row {
+        float gapX;
+        float targetX;
+    };
+    const Row rows[] = {
+        {250, 210}, {166.66667f, 126.66667f}, {375, 335}, {250, 210}, {166.66667f, 126.66667f}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(game->caught + 1);
+        game->leftBarb->move(40, -200);
+        catchOne();
+        EXPECT_FLOAT_EQ(game->gapX, row.gapX);
+        EXPECT_EQ(game->barrierY, 650);
+        EXPECT_FLOAT_EQ(at(game->targetOrthotic).x, row.targetX);
+        EXPECT_EQ(at(game->targetOrthotic).y, 700);
+        EXPECT_EQ(at(game->zapp), zappParking);
+    }
+}
+
+TEST_F(Rules, PointsGrowEveryTenCatchesWith500After400)
+{
+    struct Row {
+        std::int32_t caughtBefore;
+        std::int32_t points;
+    };
+    const Row rows[] = {{0, 100},  {4, 100},  {5, 150},  {14, 150}, {15, 200},  {24, 200},
+                        {25, 250}, {34, 250}, {35, 300}, {44, 300}, {45, 350},  {54, 350},
+                        {55, 400}, {64, 400}, {65, 500}, {66, 500}, {1000, 500}};
+    for (const Row& row : rows) {
+        EXPECT_EQ(catchPoints(row.caughtBefore), row.points) << row.caughtBefore;
+        game->caught = row.caughtBefore;
+        game->score = 1000;
+        catchOne();
+        EXPECT_EQ(game->score, 1000 + row.points) << row.caughtBefore;
+    }
+}
+
+TEST_F(Rules, EveryFifthCatchSpeedsUpAndGivesALifeTheFifthArmsTheZapp)
+{
+    for (int catches = 1; catches <= 4; ++catches)
+        catchOne();
+    EXPECT_FALSE(game->zappArmed);
+    EXPECT_EQ(game->lives, 5);
+
+    catchOne();
+    EXPECT_EQ(game->score, 500);
+    EXPECT_TRUE(game->zappArmed);
+    EXPECT_FLOAT_EQ(game->stepInterval, 0.9f);
+    EXPECT_EQ(game->lives, 6);
+    EXPECT_EQ(game->livesText.getString().toAnsiString(), "Lives:6");
+    EXPECT_EQ(game->livesText.getFillColor(), sf::Color::Red);
+
+    catchOne();
+    EXPECT_EQ(game->score, 650);
+    EXPECT_EQ(game->lives, 6);
+    EXPECT_EQ(game->livesText.getFillColor(), sf::Color::Cyan);
+
+    const float expected[] = {0.8f, 0.7f, 0.6f, 0.5f, 0.4f, 0.3f, 0.2f, 0.1f, 0.1f, 0.1f};
+    for (float interval : expected) {
+        while (game->caught % 5 != 0 || game->caught == 5)
+            catchOne();
+        SCOPED_TRACE(game->caught);
+        EXPECT_NEAR(game->stepInterval, interval, 1e-6);
+        catchOne();
+    }
+    EXPECT_EQ(game->caught, 56);
+}
+
+TEST_F(Rules, IntervalLandsExactlyOnItsFloorAtTheFortyFifthCatch)
+{
+    for (int catches = 1; catches <= 44; ++catches)
+        catchOne();
+    EXPECT_GT(game->stepInterval, 0.1f);
+    catchOne();
+    EXPECT_EQ(game->stepInterval, 0.1f);
+    EXPECT_EQ(game->lives, 5 + 9);
+}
+
+TEST_F(Rules, TintsFollowThePaletteInPairs)
+{
+    struct Row {
+        int catchNumber;
+        sf::Color worn;
+        sf::Color target;
+    };
+    const Row rows[] = {{1, sf::Color::Magenta, {0, 0, 255}},     {2, {0, 0, 255}, {255, 0, 0}},
+                        {5, {0, 155, 155}, {155, 155, 0}},        {9, {128, 128, 64}, {200, 128, 64}},
+                        {10, {200, 128, 64}, sf::Color::Magenta}, {11, sf::Color::Magenta, {0, 0, 255}}};
+    for (const Row& row : rows) {
+        while (game->caught < row.catchNumber)
+            catchOne();
+        SCOPED_TRACE(row.catchNumber);
+        EXPECT_EQ(game->wornOrthotic->getColor(), row.worn);
+        EXPECT_EQ(game->targetOrthotic->getColor(), row.target);
+    }
+}
+
+TEST_F(Rules, ScoreEqualToTheRecordIsNoNewRecordButIsSaved)
+{
+    game->record = 100;
+    game->recordText.setFillColor(sf::Color::Red);
+    catchOne();
+    EXPECT_EQ(game->record, 100);
+    EXPECT_EQ(game->recordText.getFillColor(), sf::Color::Cyan);
+    EXPECT_EQ(folder.read("KWEL_Pebblor.CFG"), "500\n800\n100\n" + fixedLines);
+
+    folder.remove("KWEL_Pebblor.CFG");
+    game->record = 5000;
+    catchOne();
+    EXPECT_EQ(game->record, 5000);
+    EXPECT_EQ(folder.read("KWEL_Pebblor.CFG"), "500\n800\n5000\n" + fixedLines)
+        << "saved though nothing was beaten";
+}
+
+TEST_F(Rules, CatchInTheFrameThatEndsTheGameStillRunsInFull)
+{
+    game->lives = 0;
+    const int framesBefore = fake.framesShown;
+    catchOne();
+    EXPECT_TRUE(game->stopped);
+    EXPECT_EQ(game->caught, 1);
+    EXPECT_EQ(fake.framesShown - framesBefore, 70);
+    EXPECT_EQ(game->barrierY, 650);
+}

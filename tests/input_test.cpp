@@ -1,0 +1,290 @@
+// What the player does: arrows, SPACE, ESC, closing and resizing.
+
+#include "GameTest.h"
+
+#include <SFML/System/Clock.hpp>
+#include <SFML/System/Sleep.hpp>
+
+using Input = GameTest;
+using sf::Keyboard;
+
+namespace {
+
+void placeFoot(KWELFoot& game, float x, float y)
+{
+    game.foot->setPosition(x, y);
+    game.wornOrthotic->setPosition(x, y);
+}
+
+} // namespace
+
+TEST_F(Input, ArrowsMoveThreePixelsAlongOneAxisByPriority)
+{
+    start();
+    struct Row {
+        const char* name;
+        std::vector<Keyboard::Key> held;
+        sf::Vector2f moved;
+    };
+    const Row rows[] = {
+        {"nothing", {}, {0, 0}},
+        {"up", {Keyboard::Up}, {0, -3}},
+        {"down", {Keyboard::Down}, {0, 3}},
+        {"left", {Keyboard::Left}, {-3, 0}},
+        {"right", {Keyboard::Right}, {3, 0}},
+        {"up and down", {Keyboard::Up, Keyboard::Down}, {0, -3}},
+        {"left and right", {Keyboard::Left, Keyboard::Right}, {-3, 0}},
+        {"up and right", {Keyboard::Up, Keyboard::Right}, {0, -3}},
+        {"down and left", {Keyboard::Down, Keyboard::Left}, {0, 3}},
+        {"all four", {Keyboard::Up, Keyboard::Down, Keyboard::Left, Keyboard::Right}, {0, -3}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        placeFoot(*game, 200, 300);
+        fake.releaseAll();
+        for (Keyboard::Key key : row.held)
+            fake.press(key);
+        game->moveFoot();
+        EXPECT_EQ(at(game->foot), sf::Vector2f(200, 300) + row.moved);
+        EXPECT_EQ(at(game->wornOrthotic), at(game->foot));
+        EXPECT_EQ(game->stepX, 0);
+        EXPECT_EQ(game->stepY, 0);
+    }
+}
+
+TEST_F(Input, FootStaysInsideTheFieldBoundsIncluded)
+{
+    start();
+    struct Row {
+        sf::Vector2f from;
+        Keyboard::Key key;
+        sf::Vector2f to;
+    };
+    const Row rows[] = {
+        {{1, 300}, Keyboard::Left, {0, 300}},      {{0, 300}, Keyboard::Left, {0, 300}},
+        {{2, 300}, Keyboard::Left, {0, 300}},      {{3, 300}, Keyboard::Left, {0, 300}},
+        {{399, 300}, Keyboard::Right, {400, 300}}, {{400, 300}, Keyboard::Right, {400, 300}},
+        {{200, 1}, Keyboard::Up, {200, 0}},        {{200, 0}, Keyboard::Up, {200, 0}},
+        {{200, 699}, Keyboard::Down, {200, 700}},  {{200, 700}, Keyboard::Down, {200, 700}},
+        {{200, 697}, Keyboard::Down, {200, 700}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(testing::Message() << row.from.x << "," << row.from.y << " key " << row.key);
+        placeFoot(*game, row.from.x, row.from.y);
+        fake.releaseAll();
+        fake.press(row.key);
+        game->moveFoot();
+        EXPECT_EQ(at(game->foot), row.to);
+        EXPECT_EQ(at(game->wornOrthotic), row.to);
+    }
+}
+
+TEST_F(Input, SpaceStartsAGameOnlyWhileStopped)
+{
+    start();
+    frames(2);
+    EXPECT_TRUE(game->stopped);
+
+    fake.press(Keyboard::Space);
+    frame();
+    EXPECT_FALSE(game->stopped);
+
+    // Held on through the game: nothing happens.
+    game->score = 300;
+    frame();
+    EXPECT_EQ(game->score, 300);
+
+    // Still held when the game stops: the next game starts at once.
+    game->lives = 0;
+    frame();
+    EXPECT_TRUE(game->stopped);
+    frame();
+    EXPECT_FALSE(game->stopped);
+    EXPECT_EQ(game->score, 0);
+    EXPECT_EQ(game->lives, 5);
+}
+
+TEST_F(Input, RestartPutsEveryPerGameValueBackAndKeepsTheRecord)
+{
+    folder.write("KWEL_Pebblor.CFG", "500\n800\n4000\n");
+    start();
+    fake.press(Keyboard::Space);
+    frame();
+    fake.releaseAll();
+
+    // A game that ended late: everything moved on.
+    KWELFoot& g = *game;
+    g.lives = 0;
+    g.score = 5200;
+    g.caught = 27;
+    g.record = 5200;
+    g.zappArmed = true;
+    g.stepInterval = 0.4f;
+    g.passSounded = 1;
+    g.placement = 28;
+    g.gapX = 321;
+    g.tint = sf::Color::Green;
+    refreshHud(g.scoreText, "Score:", g.score);
+    refreshHud(g.recordText, "Record:", g.record);
+    g.scoreText.setFillColor(sf::Color::Red);
+    g.recordText.setFillColor(sf::Color::Red);
+    g.livesText.setFillColor(sf::Color::Red);
+    placeFoot(g, 37, 412);
+    g.wornOrthotic->setColor(sf::Color::Blue);
+    g.targetOrthotic->setColor(sf::Color::Green);
+    g.zapp->setPosition(246, 20);
+    g.leftBarb->setPosition(-100, 10);
+    g.rightBarb->setPosition(450, 10);
+    frame();
+    ASSERT_TRUE(g.stopped);
+
+    const sf::Time stepTimeBefore = g.stepClock.getElapsedTime();
+    fake.press(Keyboard::Space);
+    g.processEvents();
+
+    EXPECT_FALSE(g.stopped);
+    EXPECT_EQ(g.lives, 5);
+    EXPECT_EQ(g.score, 0);
+    EXPECT_EQ(g.caught, 0);
+    EXPECT_EQ(g.record, 5200);
+    EXPECT_FALSE(g.zappArmed);
+    EXPECT_EQ(g.stepInterval, 1.0f);
+    EXPECT_EQ(g.passSounded, 0);
+    EXPECT_EQ(g.placement, 0);
+    EXPECT_EQ(g.tint, sf::Color::Green);
+    EXPECT_EQ(g.scoreText.getString().toAnsiString(), "Score:0");
+    EXPECT_EQ(g.livesText.getString().toAnsiString(), "Lives:5");
+    EXPECT_EQ(g.recordText.getString().toAnsiString(), "Record:5200");
+    EXPECT_EQ(g.scoreText.getFillColor(), sf::Color::Cyan);
+    EXPECT_EQ(g.recordText.getFillColor(), sf::Color::Cyan);
+    EXPECT_EQ(g.livesText.getFillColor(), sf::Color::Red) << "the lives text keeps its colour";
+    EXPECT_EQ(at(g.foot), sf::Vector2f(200, 0));
+    EXPECT_EQ(at(g.wornOrthotic), sf::Vector2f(200, 0));
+    EXPECT_EQ(g.wornOrthotic->getColor(), sf::Color::Transparent);
+    EXPECT_EQ(g.targetOrthotic->getColor(), sf::Color::Magenta);
+    EXPECT_EQ(g.targetOrthotic->getTexture(), &g.orthoticTexture);
+    EXPECT_EQ(at(g.targetOrthotic), sf::Vector2f(281, 700)) << "40 left of the old gapX";
+    EXPECT_EQ(g.gapX, 250);
+    EXPECT_EQ(at(g.leftBarb), sf::Vector2f(-225, 650));
+    EXPECT_EQ(at(g.rightBarb), sf::Vector2f(325, 650));
+    EXPECT_EQ(at(g.zapp), zappParking) << "the old game's zapp does not wait for the new foot";
+    EXPECT_GT(stepTimeBefore, sf::Time::Zero);
+    EXPECT_EQ(g.stepClock.getElapsedTime(), sf::Time::Zero);
+}
+
+TEST_F(Input, FirstGameOfARunPutsTheTargetAt210)
+{
+    start();
+    fake.press(Keyboard::Space);
+    game->processEvents();
+    EXPECT_EQ(at(game->targetOrthotic), sf::Vector2f(210, 700));
+}
+
+TEST_F(Input, EscapeClosesTheWindowInEveryState)
+{
+    struct Row {
+        const char* name;
+        bool running;
+        std::vector<Keyboard::Key> held;
+        bool restarted;
+    };
+    const Row rows[] = {
+        {"stopped", false, {Keyboard::Escape}, false},
+        {"running", true, {Keyboard::Escape}, false},
+        {"with SPACE while stopped", false, {Keyboard::Escape, Keyboard::Space}, true},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        start();
+        game->stopped = !row.running;
+        game->score = 900;
+        fake.releaseAll();
+        for (Keyboard::Key key : row.held)
+            fake.press(key);
+        frame();
+        EXPECT_FALSE(game->window->isOpen());
+        EXPECT_EQ(game->score == 0, row.restarted);
+        game.reset();
+    }
+}
+
+TEST_F(Input, CloseRequestClosesAndTheRestOfTheFrameStillRuns)
+{
+    start();
+    fake.closeRequest();
+    fake.press(Keyboard::Space);
+    frame();
+    EXPECT_FALSE(game->window->isOpen());
+    EXPECT_FALSE(game->stopped) << "SPACE in the same frame still restarted";
+}
+
+TEST_F(Input, KeysCountOnlyWhileTheWindowHasTheFocus)
+{
+    start();
+    fake.focused = false;
+    fake.press(Keyboard::Space);
+    fake.press(Keyboard::Escape);
+    frames(3);
+    EXPECT_TRUE(game->stopped);
+    EXPECT_TRUE(game->window->isOpen());
+
+    game->stopped = false;
+    fake.releaseAll();
+    fake.press(Keyboard::Down);
+    frames(3);
+    EXPECT_EQ(at(game->foot), sf::Vector2f(200, 0));
+
+    fake.focused = true;
+    frame();
+    EXPECT_EQ(at(game->foot), sf::Vector2f(200, 3));
+}
+
+TEST_F(Input, ResizeIsStoredSavedAndLeavesThePlayFieldAlone)
+{
+    start();
+    game->record = 800;
+    fake.resize(640, 960);
+    frame();
+    EXPECT_TRUE(game->resized);
+    EXPECT_EQ(game->windowWidth, 640u);
+    EXPECT_EQ(game->windowHeight, 960u);
+    EXPECT_EQ(game->window->getSize(), sf::Vector2u(640, 960));
+    EXPECT_EQ(folder.read("KWEL_Pebblor.CFG").substr(0, 12), "640\n960\n800\n");
+
+    game->stopped = false;
+    fake.press(Keyboard::Right);
+    frames(150);
+    EXPECT_EQ(at(game->foot).x, 400) << "the field is still 500 wide";
+    EXPECT_EQ(game->fieldWidth, 500u);
+}
+
+TEST_F(Input, BurstOfResizesSizesTheWindowOnceToTheLastSize)
+{
+    start();
+    for (unsigned i = 0; i < 20; ++i)
+        fake.resize(520 + 10 * i, 820 + 10 * i);
+    frame();
+    EXPECT_EQ(game->windowWidth, 710u);
+    EXPECT_EQ(game->windowHeight, 1010u);
+    EXPECT_EQ(folder.read("KWEL_Pebblor.CFG").substr(0, 9), "710\n1010\n");
+
+    // Hand the game what the X server sends back until it has been quiet
+    // for half a second: sizing the window per event would never settle.
+    int echoes = 0;
+    sf::Clock quiet;
+    sf::Clock total;
+    while (quiet.getElapsedTime() < sf::milliseconds(500) && total.getElapsedTime() < sf::seconds(5)) {
+        sf::Event event;
+        while (game->window->pollEvent(event))
+            if (event.type == sf::Event::Resized) {
+                ++echoes;
+                quiet.restart();
+                fake.events.push_back(event);
+            }
+        frame();
+        sf::sleep(sf::milliseconds(10));
+    }
+    EXPECT_LE(echoes, 2);
+    EXPECT_EQ(game->window->getSize(), sf::Vector2u(710, 1010));
+    EXPECT_EQ(game->windowWidth, 710u);
+}

@@ -1,0 +1,63 @@
+#include "GameTest.h"
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+PlayFolder::PlayFolder() : previous(fs::current_path())
+{
+    std::string pattern = (fs::temp_directory_path() / "kwel-test-XXXXXX").string();
+    if (mkdtemp(pattern.data()) == nullptr)
+        throw std::runtime_error("cannot make a temporary folder");
+    root = pattern;
+    fs::copy(fs::path(KWEL_SOURCE_DIR) / "resources", root / "resources", fs::copy_options::recursive);
+    fs::current_path(root);
+}
+
+PlayFolder::~PlayFolder()
+{
+    fs::current_path(previous);
+    std::error_code ignored;
+    fs::permissions(root, fs::perms::owner_all, fs::perm_options::add, ignored);
+    fs::remove_all(root, ignored);
+}
+
+void PlayFolder::write(const std::string& relative, const std::string& content) const
+{
+    std::ofstream(path(relative), std::ios::binary) << content;
+}
+
+std::string PlayFolder::read(const std::string& relative) const
+{
+    std::ifstream in(path(relative), std::ios::binary);
+    std::ostringstream content;
+    content << in.rdbuf();
+    return content.str();
+}
+
+GameTest::GameTest()
+{
+    barrierSway = BarrierSway();
+}
+
+void GameTest::start()
+{
+    game = std::make_shared<KWELFoot>();
+}
+
+void GameTest::frame()
+{
+    game->processEvents();
+    game->update();
+    game->render();
+}
+
+void GameTest::frames(int count)
+{
+    for (int i = 0; i < count; ++i)
+        frame();
+}

@@ -1,0 +1,55 @@
+#pragma once
+
+#include "FakeSeam.h"
+#include "KWELFoot.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+// A fresh working folder holding a copy of the shipped resources; the
+// process works in it for the folder's lifetime.
+class PlayFolder {
+public:
+    PlayFolder();
+    ~PlayFolder();
+    PlayFolder(const PlayFolder&) = delete;
+    PlayFolder& operator=(const PlayFolder&) = delete;
+
+    std::filesystem::path path(const std::string& relative) const { return root / relative; }
+    void write(const std::string& relative, const std::string& content) const;
+    std::string read(const std::string& relative) const;
+    bool exists(const std::string& relative) const { return std::filesystem::exists(path(relative)); }
+    void remove(const std::string& relative) const { std::filesystem::remove(path(relative)); }
+
+private:
+    std::filesystem::path previous;
+    std::filesystem::path root;
+};
+
+// A game on the fake seam in its own folder, started by start() so that a
+// test can prepare the folder first.
+class GameTest : public ::testing::Test {
+protected:
+    GameTest();
+
+    void start();
+    // One pass of the frame loop.
+    void frame();
+    void frames(int count);
+    // The sprite's top-left corner.
+    static sf::Vector2f at(const std::shared_ptr<sf::Sprite>& sprite) { return sprite->getPosition(); }
+
+    FakeSeam fake;
+    UseSeam useFake{fake};
+    PlayFolder folder;
+    std::shared_ptr<KWELFoot> game;
+};
+
+// A sprite's rectangle on the play-field.
+inline sf::FloatRect bounds(const std::shared_ptr<sf::Sprite>& sprite)
+{
+    return sprite->getGlobalBounds();
+}
