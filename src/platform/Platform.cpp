@@ -27,7 +27,7 @@ void platform::sleepMillis(long milliseconds)
 
 void platform::showWarningBox(const char* caption, const char* text)
 {
-    std::fprintf(stderr, "%s: %s\n", caption, text);
+    std::fprintf(stderr, "%s\n", text);
     MessageBoxA(nullptr, text, caption, MB_OK | MB_ICONWARNING);
 }
 
@@ -95,7 +95,7 @@ std::string folderOf(const std::string& path)
 
 void platform::showWarningBox(const char* caption, const char* text)
 {
-    std::fprintf(stderr, "%s: %s\n", caption, text);
+    std::fprintf(stderr, "%s\n", text);
 
     // What the desktop offers, the richest first. A box that was shown
     // answers 0 (OK) or 1 (closed); anything else means try the next one.
