@@ -4,6 +4,7 @@
 #   resources/img    the five pictures, rasterised from hand-written SVG
 #   resources/sound  the six sound effects, synthesised with sox
 #   src/IconPixels.cpp  the window icon as an embedded RGBA array
+#   packaging/kwel-pebblor-128.png  the same icon for desktop menus
 # The results are committed, so building or playing the game needs none of these tools.
 # Run from anywhere: scripts/make-assets.sh
 set -euo pipefail
@@ -79,6 +80,9 @@ rsvg-convert --width 128 --height 128 --format png art/icon.svg --output "$tmp/i
     echo "};"
 } >src/IconPixels.cpp
 echo "icon    src/IconPixels.cpp (128 x 128)"
+mkdir -p packaging
+cp "$tmp/icon.png" packaging/kwel-pebblor-128.png
+echo "icon    packaging/kwel-pebblor-128.png (128 x 128)"
 
 # --- sounds ------------------------------------------------------------------------------------
 # All mono, 16-bit, 44.1 kHz. Every sound gets a short fade at both ends (no clicks) and is
