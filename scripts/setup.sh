@@ -1,17 +1,20 @@
 #!/usr/bin/env bash
 # Installs what the game needs: `setup.sh play` to build and play it,
-# `setup.sh test` to run its tests as well. Installs only what is missing.
+# `setup.sh test` to run its tests as well, `setup.sh package` to build
+# its Debian package. Installs only what is missing.
 set -euo pipefail
 
 play_packages=(g++ cmake make libsfml-dev libx11-dev x11-utils)
-test_packages=(googletest libgtest-dev xvfb xauth xdotool)
+test_packages=(googletest libgtest-dev xvfb xauth xdotool dpkg-dev file desktop-file-utils appstream)
+package_packages=(dpkg-dev file)
 
 packages=("${play_packages[@]}")
 case "${1:-play}" in
 play) ;;
 test) packages+=("${test_packages[@]}") ;;
+package) packages+=("${package_packages[@]}") ;;
 *)
-    echo "usage: $0 [play|test]" >&2
+    echo "usage: $0 [play|test|package]" >&2
     exit 2
     ;;
 esac
