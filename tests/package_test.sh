@@ -1,0 +1,122 @@
+#!/usr/bin/env bash
+# Builds the Debian package, unpacks it into a scratch root as dpkg would
+# install it, validates its desktop entry and AppStream metadata, and plays the
+# installed game through its launcher from another folder, as a player with a
+# home of their own: window up, record kept in the player's folder, ESC quits.
+# Usage: package_test.sh CPACK CPACK-CONFIG BUILD-CONFIGURATION
+set -euo pipefail
+
+# A display of its own, so no other test's window is taken for the game's.
+if [ -z "${KWEL_PACKAGE_TEST_DISPLAY:-}" ]; then
+    exec env KWEL_PACKAGE_TEST_DISPLAY=1 xvfb-run -a -s "-screen 0 1920x1080x24 -nolisten tcp" "$0" "$@"
+fi
+
+cpack=$1
+cpack_config=$2
+build_config=$3
+
+work=$(cd "$(mktemp -d)" && pwd -P)
+pid=""
+trap '[ -z "$pid" ] || kill "$pid" 2>/dev/null || true; rm -rf "$work"' EXIT
+fail() {
+    echo "FAIL: $*"
+    exit 1
+}
+
+# --- the package -------------------------------------------------------------------------------
+"$cpack" --config "$cpack_config" -C "$build_config" -G DEB -B "$work/out" >"$work/cpack.log" 2>&1 ||
+    { cat "$work/cpack.log"; fail "cpack could not build the package"; }
+deb=$(echo "$work"/out/*.deb)
+[ -f "$deb" ] || fail "no .deb was made"
+depends=$(dpkg-deb -f "$deb" Depends)
+for library in libsfml-graphics2.5 libsfml-window2.5 libsfml-system2.5 libsfml-audio2.5; do
+    [[ $depends == *"$library"* ]] || fail "Depends lacks $library: $depends"
+done
+[ "$(dpkg-deb -f "$deb" Section)" = games ] || fail "section is not games"
+
+root=$work/root
+dpkg -x "$deb" "$root"
+usr=$root/usr
+
+# --- desktop entry, icons and metadata ---------------------------------------------------------
+desktop=$(echo "$usr"/share/applications/*.desktop)
+metainfo=$(echo "$usr"/share/metainfo/*.metainfo.xml)
+# Warnings and hints count as failures too.
+complaints=$(desktop-file-validate "$desktop" 2>&1) || true
+[ -z "$complaints" ] || fail "desktop-file-validate: $complaints"
+appstreamcli validate --no-net --strict "$metainfo" || fail "appstreamcli rejects $(basename "$metainfo")"
+icon=$(sed -n 's/^Icon=//p' "$desktop")
+file "$usr/share/icons/hicolor/128x128/apps/$icon.png" | grep -q 'PNG image data, 128 x 128' ||
+    fail "no 128 x 128 PNG icon named $icon"
+[ -s "$usr/share/icons/hicolor/scalable/apps/$icon.svg" ] || fail "no SVG icon named $icon"
+version=$(dpkg-deb -f "$deb" Version)
+grep -q "<release version=\"${version%-*}\"" "$metainfo" ||
+    fail "the metadata has no release entry for version ${version%-*}"
+
+# --- playing the installed game from elsewhere -------------------------------------------------
+launcher=$usr/bin/kwel-pebblor
+data=$(cd "$usr/share/kwel-pebblor" && pwd -P)
+export HOME=$work/home XDG_DATA_HOME=$work/home/data
+folder=$XDG_DATA_HOME/kwel-pebblor
+mkdir -p "$HOME" "$work/elsewhere"
+cd "$work/elsewhere"
+
+"$launcher" &
+pid=$!
+window=""
+for _ in $(seq 100); do
+    window=$(xdotool search --name '^KWEL Pebblor$' 2>/dev/null | head -n 1 || true)
+    [ -n "$window" ] && break
+    sleep 0.1
+done
+[ -n "$window" ] || fail "no window titled 'KWEL Pebblor' appeared"
+
+# The launcher gave way to the game itself, in the player's folder.
+[ "$(readlink "/proc/$pid/exe")" = "$usr/libexec/kwel-pebblor/kwel-pebblor" ] ||
+    fail "the launcher did not exec the installed game"
+[ "$(readlink "/proc/$pid/cwd")" = "$folder" ] || fail "the game runs in $(readlink "/proc/$pid/cwd")"
+[ "$(readlink "$folder/resources")" = "$data" ] || fail "resources does not link to $data"
+
+# A resize makes the game save its settings and record: they must land in the player's folder.
+xdotool windowsize "$window" 600 960
+for _ in $(seq 50); do
+    [ -s "$folder/KWEL_Pebblor.CFG" ] && break
+    sleep 0.1
+done
+[ "$(head -n 1 "$folder/KWEL_Pebblor.CFG" 2>/dev/null)" = 600 ] || fail "no record file in $folder"
+[ ! -e "$work/elsewhere/KWEL_Pebblor.CFG" ] || fail "the record went into the folder the game was started from"
+
+xdotool windowfocus --sync "$window"
+xdotool keydown Escape sleep 0.3 keyup Escape
+for _ in $(seq 50); do
+    kill -0 "$pid" 2>/dev/null || break
+    sleep 0.1
+done
+kill -0 "$pid" 2>/dev/null && fail "the game did not quit on ESC"
+status=0
+wait "$pid" || status=$?
+pid=""
+[ "$status" -eq 0 ] || fail "exit code $status, not 0"
+
+# --- the launcher's folder, without a display: the game gives up at once -----------------------
+# A link left dangling (say by an older installation) is pointed at the data again.
+ln -sfn "$work/gone" "$folder/resources"
+env -u DISPLAY "$launcher" 2>/dev/null || true
+[ "$(readlink "$folder/resources")" = "$data" ] || fail "a dangling resources link was not refreshed"
+
+# Without XDG_DATA_HOME the folder is under ~/.local/share; started through a link to the launcher.
+ln -s "$launcher" "$work/kwel-pebblor"
+env -u DISPLAY XDG_DATA_HOME= "$work/kwel-pebblor" 2>/dev/null || true
+[ "$(readlink "$HOME/.local/share/kwel-pebblor/resources")" = "$data" ] ||
+    fail "no resources link under ~/.local/share/kwel-pebblor"
+
+# A real folder the player put there is kept, and the launcher says so.
+rm "$folder/resources"
+mkdir "$folder/resources"
+env -u DISPLAY "$launcher" 2>"$work/stderr" || true
+if [ -L "$folder/resources" ] || [ ! -d "$folder/resources" ]; then
+    fail "the player's own resources folder was replaced"
+fi
+grep -q "your own $folder/resources" "$work/stderr" || fail "the launcher did not say it kept the player's folder"
+
+echo "package $(basename "$deb"): installed game played from elsewhere, record kept in $folder"
