@@ -6,22 +6,35 @@
 # Usage: package_test.sh CPACK CPACK-CONFIG BUILD-CONFIGURATION
 set -euo pipefail
 
-# A display of its own, so no other test's window is taken for the game's.
-if [ -z "${KWEL_PACKAGE_TEST_DISPLAY:-}" ]; then
-    exec env KWEL_PACKAGE_TEST_DISPLAY=1 xvfb-run -a -s "-screen 0 1920x1080x24 -nolisten tcp" "$0" "$@"
-fi
-
 cpack=$1
 cpack_config=$2
 build_config=$3
 
 work=$(cd "$(mktemp -d)" && pwd -P)
 pid=""
-trap '[ -z "$pid" ] || kill "$pid" 2>/dev/null || true; rm -rf "$work"' EXIT
+xvfb=""
+cleanup() {
+    [ -z "$pid" ] || kill "$pid" 2>/dev/null || true
+    [ -z "$xvfb" ] || kill "$xvfb" 2>/dev/null || true
+    rm -rf "$work"
+}
+trap cleanup EXIT
 fail() {
     echo "FAIL: $*"
     exit 1
 }
+
+# An X server of its own, so no other test's window is taken for the game's;
+# it picks a free display number itself, so parallel runs never collide.
+Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp 3>"$work/display" 2>/dev/null &
+xvfb=$!
+for _ in $(seq 100); do
+    [ -s "$work/display" ] && break
+    sleep 0.1
+done
+[ -s "$work/display" ] || fail "Xvfb did not start"
+DISPLAY=":$(cat "$work/display")"
+export DISPLAY
 
 # --- the package -------------------------------------------------------------------------------
 "$cpack" --config "$cpack_config" -C "$build_config" -G DEB -B "$work/out" >"$work/cpack.log" 2>&1 ||
