@@ -100,10 +100,15 @@ done
 [ ! -e "$work/elsewhere/KWEL_Pebblor.CFG" ] || fail "the record went into the folder the game was started from"
 
 xdotool windowfocus --sync "$window"
-xdotool keydown Escape sleep 0.3 keyup Escape
-for _ in $(seq 50); do
+# On a busy machine a frame can come too late to see a short press; a game that
+# ignores ESC still fails all three.
+for _ in 1 2 3; do
+    xdotool keydown Escape sleep 0.3 keyup Escape
+    for _ in $(seq 50); do
+        kill -0 "$pid" 2>/dev/null || break
+        sleep 0.1
+    done
     kill -0 "$pid" 2>/dev/null || break
-    sleep 0.1
 done
 kill -0 "$pid" 2>/dev/null && fail "the game did not quit on ESC"
 status=0
