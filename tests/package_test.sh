@@ -90,13 +90,15 @@ done
 [ "$(readlink "/proc/$pid/cwd")" = "$folder" ] || fail "the game runs in $(readlink "/proc/$pid/cwd")"
 [ "$(readlink "$folder/resources")" = "$data" ] || fail "resources does not link to $data"
 
-# A resize makes the game save its settings and record: they must land in the player's folder.
+# A resize makes the game save its settings and record, beginning with the new
+# width: they must land in the player's folder.
+saved_width() { head -n 1 "$folder/KWEL_Pebblor.CFG" 2>/dev/null || true; }
 xdotool windowsize "$window" 600 960
-for _ in $(seq 50); do
-    [ -s "$folder/KWEL_Pebblor.CFG" ] && break
+for _ in $(seq 100); do
+    [ "$(saved_width)" = 600 ] && break
     sleep 0.1
 done
-[ "$(head -n 1 "$folder/KWEL_Pebblor.CFG" 2>/dev/null)" = 600 ] || fail "no record file in $folder"
+[ "$(saved_width)" = 600 ] || fail "no record file saved at the resize in $folder"
 [ ! -e "$work/elsewhere/KWEL_Pebblor.CFG" ] || fail "the record went into the folder the game was started from"
 
 xdotool windowfocus --sync "$window"
