@@ -26,9 +26,15 @@ void KWELFoot::processEvents()
         if (event.type == sf::Event::Closed) {
             window->close();
         } else if (event.type == sf::Event::Resized) {
+            const auto width = static_cast<std::uint32_t>(static_cast<float>(event.size.width));
+            const auto height = static_cast<std::uint32_t>(static_cast<float>(event.size.height));
+            // X11 reports the window's first size as a resize, and echoes the
+            // size the game set itself; neither is the player resizing.
+            if (width == windowWidth && height == windowHeight)
+                continue;
             resized = true;
-            windowWidth = static_cast<std::uint32_t>(static_cast<float>(event.size.width));
-            windowHeight = static_cast<std::uint32_t>(static_cast<float>(event.size.height));
+            windowWidth = width;
+            windowHeight = height;
             resizedThisFrame = true;
         }
     }

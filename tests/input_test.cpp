@@ -258,6 +258,27 @@ TEST_F(Input, ResizeIsStoredSavedAndLeavesThePlayFieldAlone)
     EXPECT_EQ(game->fieldWidth, 500u);
 }
 
+TEST_F(Input, ResizeEventWithTheSizeTheWindowHasIsNoResize)
+{
+    start();
+    fake.resize(500, 800); // X11's report of the new window's first size
+    frame();
+    EXPECT_FALSE(game->resized);
+    EXPECT_FALSE(folder.exists("KWEL_Pebblor.CFG"));
+
+    fake.resize(640, 960);
+    frame();
+    folder.remove("KWEL_Pebblor.CFG");
+    fake.resize(640, 960); // the echo of the game's own setSize
+    frame();
+    EXPECT_FALSE(folder.exists("KWEL_Pebblor.CFG"));
+
+    fake.resize(500, 800);
+    frame();
+    EXPECT_EQ(folder.read("KWEL_Pebblor.CFG").substr(0, 8), "500\n800\n") << "back to 500 x 800 is a resize";
+    EXPECT_TRUE(game->resized);
+}
+
 TEST_F(Input, BurstOfResizesSizesTheWindowOnceToTheLastSize)
 {
     start();
