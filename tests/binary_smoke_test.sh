@@ -10,16 +10,19 @@ trap 'kill "$pid" 2>/dev/null || true; rm -rf "$work"' EXIT
 cp -r "$source_dir/resources" "$work/"
 cd "$work"
 
-"$game" &
+${KWEL_LAUNCHER:+"$KWEL_LAUNCHER"} "$game" &
 pid=$!
 
+# The unit tests' windows share the title; the game's instance name is its own.
 window=""
 for _ in $(seq 100); do
-    window=$(xdotool search --name '^KWEL Pebblor$' 2>/dev/null | head -n 1 || true)
+    window=$(xdotool search --classname '^kwel-pebblor$' 2>/dev/null | head -n 1 || true)
     [ -n "$window" ] && break
     sleep 0.1
 done
-[ -n "$window" ] || { echo "no window titled 'KWEL Pebblor' appeared"; exit 1; }
+[ -n "$window" ] || { echo "no game window appeared"; exit 1; }
+title=$(xdotool getwindowname "$window")
+[ "$title" = "KWEL Pebblor" ] || { echo "window titled '$title', not 'KWEL Pebblor'"; exit 1; }
 
 size=$(xwininfo -id "$window" | awk '/Width:/ {w=$2} /Height:/ {h=$2} END {print w "x" h}')
 [ "$size" = "500x800" ] || { echo "window is $size, not 500x800"; exit 1; }
