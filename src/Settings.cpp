@@ -28,6 +28,10 @@ bool readNumber(std::FILE* settings, std::uint64_t& number)
             number = number * 10 + static_cast<std::uint64_t>(c - '0');
     if (number > saturated)
         number = saturated;
+    // The character that ended the number is not white space the next
+    // number may skip: "500x800" holds one number, then a letter.
+    if (c != EOF)
+        std::ungetc(c, settings);
     return true;
 }
 

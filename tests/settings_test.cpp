@@ -62,6 +62,8 @@ TEST(ReadRecord, TakesTheThirdNumberClampedTo10000)
         {"500\n800\n+5\n", 0},
         {"-500\n800\n1200\n", 0},
         {"500\n800\n12ab\n", 12},
+        {"500x800\n1200\n", 0},
+        {"500\n800-1200\n", 0},
         {"500\n800\n0001200\n", 1200},
     };
     for (const Row& row : rows)
