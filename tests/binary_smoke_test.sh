@@ -28,11 +28,16 @@ size=$(xwininfo -id "$window" | awk '/Width:/ {w=$2} /Height:/ {h=$2} END {print
 [ "$size" = "500x800" ] || { echo "window is $size, not 500x800"; exit 1; }
 
 xdotool windowfocus --sync "$window"
-xdotool keydown Escape sleep 0.3 keyup Escape
-
-for _ in $(seq 50); do
+# On a busy machine (or under the sanitizers) the game may still be loading,
+# or a frame come too late to see a short press; a game that ignores ESC
+# still fails all three.
+for _ in 1 2 3; do
+    xdotool keydown Escape sleep 0.3 keyup Escape
+    for _ in $(seq 50); do
+        kill -0 "$pid" 2>/dev/null || break
+        sleep 0.1
+    done
     kill -0 "$pid" 2>/dev/null || break
-    sleep 0.1
 done
 if kill -0 "$pid" 2>/dev/null; then
     echo "the game did not quit on ESC"

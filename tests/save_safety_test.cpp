@@ -1,0 +1,263 @@
+// The record file under hard conditions: a game killed in the middle of a
+// save, a full disk and a read-only folder. The file on disk is always the
+// old one or the new one, whole, and the game goes on.
+
+#include "GameTest.h"
+#include "Settings.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <random>
+#include <regex>
+#include <thread>
+
+#include <csignal>
+#include <sys/mount.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::string fixedLines =
+    "Configuration file for Brimwick Pebblor.\nCopyright (c) 2023 Brimwick.\nDo not modify.\n";
+
+std::string savedFile(unsigned width, unsigned height, std::int32_t record)
+{
+    return std::to_string(width) + "\n" + std::to_string(height) + "\n" + std::to_string(record) + "\n" +
+           fixedLines;
+}
+
+// The record in a file that is one whole save of the 500 x 800 field, or -1.
+std::int32_t wholeSave(const std::string& content)
+{
+    const std::string head = "500\n800\n";
+    const std::size_t digitsEnd = content.find('\n', head.size());
+    if (content.compare(0, head.size(), head) != 0 || digitsEnd == std::string::npos ||
+        digitsEnd == head.size() || digitsEnd - head.size() > 9)
+        return -1;
+    const std::string digits = content.substr(head.size(), digitsEnd - head.size());
+    if (digits.find_first_not_of("0123456789") != std::string::npos ||
+        content.substr(digitsEnd + 1) != fixedLines)
+        return -1;
+    return std::stoi(digits);
+}
+
+std::vector<std::string> namesIn(const fs::path& folder)
+{
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// A small tmpfs of its own, mounted while it lives; the process works in it.
+// Mounting needs root: ready() says whether it could be had, and why not.
+class ScratchDisk {
+public:
+    ScratchDisk(const fs::path& at, const char* size) : where(at), previous(fs::current_path())
+    {
+        fs::create_directory(where);
+        if (geteuid() != 0) {
+            why = "mounting a scratch tmpfs needs root";
+            return;
+        }
+        if (mount("tmpfs", where.c_str(), "tmpfs", 0, (std::string("size=") + size).c_str()) != 0) {
+            why = std::string("cannot mount a scratch tmpfs: ") + std::strerror(errno);
+            return;
+        }
+        mounted = true;
+        fs::current_path(where);
+    }
+    ~ScratchDisk()
+    {
+        fs::current_path(previous);
+        if (mounted)
+            umount2(where.c_str(), MNT_DETACH);
+    }
+    ScratchDisk(const ScratchDisk&) = delete;
+    ScratchDisk& operator=(const ScratchDisk&) = delete;
+
+    bool ready() const { return mounted; }
+    const std::string& whyNot() const { return why; }
+    bool makeReadOnly() const
+    {
+        return mount("tmpfs", where.c_str(), "tmpfs", MS_REMOUNT | MS_RDONLY, nullptr) == 0;
+    }
+
+    // Writes a file that takes up every byte left.
+    void fill() const
+    {
+        std::FILE* filler = std::fopen("filler", "w");
+        ASSERT_NE(filler, nullptr);
+        std::setvbuf(filler, nullptr, _IONBF, 0);
+        const std::string block(4096, 'x');
+        while (std::fwrite(block.data(), 1, block.size(), filler) == block.size()) {
+        }
+        std::fputc('x', filler);
+        std::fclose(filler);
+    }
+
+private:
+    fs::path where;
+    fs::path previous;
+    bool mounted = false;
+    std::string why;
+};
+
+using SaveSafety = GameTest;
+
+} // namespace
+
+// A child process saves over and over and is killed at a random moment, many
+// times: each time the file reads back as one whole save, the last one the
+// child finished or the one before.
+TEST_F(SaveSafety, KilledAtRandomMomentsWhileSavingTheFileIsAlwaysWhole)
+{
+    start();
+    game->record = 1000;
+    game->saveSettings();
+    std::int32_t onDisk = 1000;
+
+    // Kills land anywhere from before the first save to a few saves in.
+    const auto timed = std::chrono::steady_clock::now();
+    for (int i = 0; i < 5; ++i)
+        game->saveSettings();
+    const auto oneSave = (std::chrono::steady_clock::now() - timed) / 5;
+    std::mt19937 random(20230101);
+    std::uniform_int_distribution<long> delayNanos(
+        0, 4 * std::chrono::duration_cast<std::chrono::nanoseconds>(oneSave).count());
+    int kills = 0;
+    int killsThatFoundProgress = 0;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (kills < 200 && std::chrono::steady_clock::now() < deadline) {
+        int ready[2];
+        ASSERT_EQ(pipe(ready), 0);
+        const pid_t child = fork();
+        ASSERT_NE(child, -1);
+        if (child == 0) {
+            close(ready[0]);
+            const char go = 'g';
+            (void)!write(ready[1], &go, 1);
+            for (std::int32_t record = onDisk + 1;; ++record) {
+                game->record = record;
+                game->saveSettings();
+            }
+        }
+        close(ready[1]);
+        char go = 0;
+        ASSERT_EQ(read(ready[0], &go, 1), 1);
+        close(ready[0]);
+        std::this_thread::sleep_for(std::chrono::nanoseconds(delayNanos(random)));
+        ASSERT_EQ(kill(child, SIGKILL), 0);
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "the child ended on its own";
+        ++kills;
+
+        const std::int32_t record = wholeSave(folder.read(settingsFileName));
+        ASSERT_GE(record, onDisk) << "after kill " << kills << " the file is cut or old: \""
+                                  << folder.read(settingsFileName) << '"';
+        killsThatFoundProgress += record > onDisk;
+        onDisk = record;
+    }
+
+    EXPECT_GE(kills, 50);
+    EXPECT_GT(killsThatFoundProgress, kills / 10) << "the child should finish saves between kills";
+    // A save cut short leaves its temporary file; nothing reads it.
+    static const std::regex leftover(std::string(settingsFileName) + R"(\.[0-9]+\.tmp)");
+    int leftovers = 0;
+    for (const std::string& name : namesIn(folder.path("."))) {
+        if (std::regex_match(name, leftover))
+            ++leftovers;
+        else
+            EXPECT_TRUE(name == settingsFileName || name == "resources") << name;
+    }
+    std::cout << kills << " kills (a save takes "
+              << std::chrono::duration_cast<std::chrono::microseconds>(oneSave).count() << " us), "
+              << killsThatFoundProgress << " found newer saves, " << leftovers
+              << " cut saves left a temporary file\n";
+}
+
+// The disk fills up: a save fails without a trace, the old file stays whole
+// and the game plays on; once there is room again the next save goes through.
+TEST_F(SaveSafety, OnAFullDiskTheOldFileStaysAndTheGameGoesOn)
+{
+    start();
+    ScratchDisk disk(folder.path("disk"), "64k");
+    if (!disk.ready())
+        GTEST_SKIP() << disk.whyNot() << " (AFailedWriteLeavesTheOldFileWhole covers a write cut short)";
+
+    const std::string old = savedFile(500, 800, 1200);
+    std::ofstream(settingsFileName) << old;
+    disk.fill();
+    game->record = 3000;
+
+    fake.resize(640, 960);
+    frames(3);
+    EXPECT_EQ(folder.read(fs::path("disk") / settingsFileName), old);
+    EXPECT_EQ(namesIn("."), (std::vector<std::string>{settingsFileName, "filler"}))
+        << "no temporary file is left behind";
+    EXPECT_TRUE(game->window->isOpen());
+    EXPECT_EQ(game->settingsFile, nullptr);
+
+    fs::remove("filler");
+    fake.resize(700, 1000);
+    frame();
+    EXPECT_EQ(folder.read(fs::path("disk") / settingsFileName), savedFile(700, 1000, 3000));
+}
+
+// A folder the game may not write in: a catch still scores and plays on, the
+// file there stays as it was, or stays away, and nothing else appears.
+TEST_F(SaveSafety, InAReadOnlyFolderCatchesPlayOnAndNothingIsWritten)
+{
+    struct Row {
+        const char* name;
+        bool hasFile;
+    };
+    const Row rows[] = {{"with an old record", true}, {"without a file", false}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        FakeSeam seam;
+        UseSeam useSeam(seam);
+        PlayFolder own;
+        KWELFoot game;
+        ScratchDisk disk(own.path("locked"), "64k");
+        if (!disk.ready())
+            GTEST_SKIP() << disk.whyNot() << " (SavingWhereNoFileCanBeMadeDoesNothing covers /proc)";
+        const std::string old = savedFile(500, 800, 50);
+        if (row.hasFile)
+            std::ofstream(settingsFileName) << old;
+        ASSERT_TRUE(disk.makeReadOnly());
+
+        seam.press(sf::Keyboard::Space);
+        game.processEvents();
+        seam.releaseAll();
+        const sf::Vector2f target = game.targetOrthotic->getPosition();
+        game.foot->setPosition(target);
+        game.wornOrthotic->setPosition(target);
+        game.update();
+        for (int i = 0; i < 10; ++i) {
+            game.processEvents();
+            game.update();
+        }
+
+        EXPECT_EQ(game.score, 100);
+        EXPECT_EQ(game.record, 100);
+        EXPECT_FALSE(game.stopped);
+        EXPECT_TRUE(game.window->isOpen());
+        EXPECT_EQ(game.settingsFile, nullptr);
+        if (row.hasFile) {
+            EXPECT_EQ(own.read(fs::path("locked") / settingsFileName), old);
+        }
+        EXPECT_EQ(namesIn("."),
+                  row.hasFile ? std::vector<std::string>{settingsFileName} : std::vector<std::string>{});
+    }
+}
