@@ -1,0 +1,148 @@
+// Every one of the twelve asset files missing, empty, cut in half or
+// replaced by a text file of the same name: the game shows the right notice
+// (the warning box for the font, the missing-files screen for the rest),
+// waits at most once and ends without a crash.
+
+#include "GameTest.h"
+
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace {
+
+const char* const missingFilesText =
+    "Error: some files are missing.\nCheck integrity of folders and files.\nOr download the package again.";
+const char* const fontFile = "resources/font/KWELFootFont.ttf";
+
+const char* const assets[] = {
+    fontFile,
+    "resources/sound/KWELGSND1.wav",
+    "resources/sound/KWELGSND2.wav",
+    "resources/sound/KWELGSND3.wav",
+    "resources/sound/KWELGSND4.wav",
+    "resources/sound/KWELGSND5.wav",
+    "resources/sound/KWELGSND6.wav",
+    "resources/img/KWEL_bgimg.jpg",
+    "resources/img/KWEL_footimg.png",
+    "resources/img/KWEL_orthoticimg.png",
+    "resources/img/KWEL_barbimg.png",
+    "resources/img/KWEL_zappimg.png",
+};
+
+enum class Damage { Missing, Empty, CutInHalf, TextFile };
+
+void PrintTo(Damage damage, std::ostream* os)
+{
+    const char* const names[] = {"missing", "empty", "cut in half", "a text file"};
+    *os << names[static_cast<int>(damage)];
+}
+
+void spoil(const PlayFolder& folder, const std::string& file, Damage damage)
+{
+    switch (damage) {
+    case Damage::Missing:
+        folder.remove(file);
+        break;
+    case Damage::Empty:
+        folder.write(file, "");
+        break;
+    case Damage::CutInHalf: {
+        const std::string whole = folder.read(file);
+        folder.write(file, whole.substr(0, whole.size() / 2));
+        break;
+    }
+    case Damage::TextFile:
+        folder.write(file, "Not a font, a sound or a picture: some text saved under the asset's name.\n");
+        break;
+    }
+}
+
+// What a game that has just been made in a spoilt folder showed.
+struct Notice {
+    std::size_t boxes = 0;
+    int framesShown = 0;
+    long millisSlept = 0;
+};
+
+Notice noticeFor(const std::vector<std::string>& spoilt, Damage damage)
+{
+    PlayFolder folder;
+    for (const std::string& file : spoilt)
+        spoil(folder, file, damage);
+    FakeSeam seam;
+    UseSeam useSeam(seam);
+    KWELFoot game;
+
+    EXPECT_FALSE(game.window->isOpen()) << "the frame loop must not run";
+    for (const FakeSeam::Box& box : seam.boxes) {
+        EXPECT_EQ(box.caption, "Error");
+        EXPECT_EQ(box.text, std::string(missingFilesText) + "\nMissing font file: KWELFootFont.ttf");
+    }
+    if (seam.framesShown > 0) {
+        EXPECT_EQ(game.errorText.getString().toAnsiString(), missingFilesText);
+    }
+    return {seam.boxes.size(), seam.framesShown, seam.millisSlept};
+}
+
+std::string damageName(const ::testing::TestParamInfo<Damage>& info)
+{
+    const char* const names[] = {"Missing", "Empty", "CutInHalf", "TextFile"};
+    return names[static_cast<int>(info.param)];
+}
+
+class DamagedAsset : public ::testing::TestWithParam<Damage> {};
+
+TEST_P(DamagedAsset, EachFileAloneShowsItsNoticeAndWaitsAtMostOnce)
+{
+    for (const char* file : assets) {
+        SCOPED_TRACE(file);
+        const Notice notice = noticeFor({file}, GetParam());
+        const bool font = std::string(file) == fontFile;
+        EXPECT_EQ(notice.boxes, font ? 1u : 0u);
+        EXPECT_EQ(notice.framesShown, font ? 0 : 1);
+        EXPECT_EQ(notice.millisSlept, font ? 0 : 5000);
+    }
+}
+
+TEST_P(DamagedAsset, AllFilesAtOnceStillShowOneNoticeAndWaitAtMostOnce)
+{
+    const std::vector<std::string> all(std::begin(assets), std::end(assets));
+    const Notice withFont = noticeFor(all, GetParam());
+    EXPECT_EQ(withFont.boxes, 1u);
+    EXPECT_EQ(withFont.framesShown, 0);
+    EXPECT_EQ(withFont.millisSlept, 0);
+
+    const Notice withoutFont = noticeFor({all.begin() + 1, all.end()}, GetParam());
+    EXPECT_EQ(withoutFont.boxes, 0u);
+    EXPECT_EQ(withoutFont.framesShown, 1);
+    EXPECT_EQ(withoutFont.millisSlept, 5000);
+}
+
+INSTANTIATE_TEST_SUITE_P(Assets, DamagedAsset,
+                         ::testing::Values(Damage::Missing, Damage::Empty, Damage::CutInHalf,
+                                           Damage::TextFile),
+                         damageName);
+
+using DamagedFont = GameTest;
+
+// The font's last tables (kerning, glyph names) are optional: cut there, it
+// still loads, and the game must play and draw its texts as usual.
+TEST_F(DamagedFont, CutAfterItsOutlinesStillLoadsAndDrawsEveryText)
+{
+    const std::string whole = folder.read(fontFile);
+    folder.write(fontFile, whole.substr(0, whole.size() * 9 / 10));
+    start();
+    ASSERT_TRUE(fake.boxes.empty());
+    ASSERT_TRUE(game->window->isOpen());
+
+    for (char c : std::string("Lives:Score:Record:0123456789SPACE"))
+        EXPECT_GT(game->font.getGlyph(static_cast<sf::Uint32>(c), 25, false).bounds.width, 0.f) << c;
+    frames(3);
+    fake.press(sf::Keyboard::Space);
+    frames(3);
+    EXPECT_FALSE(game->stopped);
+    EXPECT_EQ(fake.millisSlept, 0);
+}
+
+} // namespace
