@@ -1,0 +1,283 @@
+"""The shipped game, played: each case is what a player does and what they see and hear.
+
+Usage: play_test.py GAME_BINARY RESOURCES_FOLDER CASE
+(CASE is the name of a case_ function below without its prefix.)
+"""
+
+import difflib
+import functools
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+import time
+
+from player import HELP_BOX, HUD_BOXES, MISSING_FILES_BOX, TITLE, Failure, Game, Picture, check, cyan_ink, dark_ink
+from player import launch, wait_for, white_ink
+
+MISSING_FONT_MESSAGE = (
+    "Error: some files are missing. Check integrity of folders and files. Or download the package again. "
+    "Missing font file: KWELFootFont.ttf"
+)
+NOTICE_LINES = "Configuration file for Brimwick Pebblor.\n(c) 2023 Brimwick. All rights reserved.\nDo not modify.\n"
+
+
+def start_screen(game, window):
+    """Waits for the first frames to be drawn and returns what they show."""
+    return wait_for(lambda: game.look(window), lambda screen: screen.help_text_shown(), 20, "the start screen")
+
+
+def start_playing(game, window):
+    start_screen(game, window)
+    game.focus(window)
+    game.hold("space", 0.3)
+    return wait_for(lambda: game.look(window), lambda s: not s.help_text_shown(), 10, "the help text gone")
+
+
+def check_hud(screen, **expected):
+    for label, value in expected.items():
+        seen = screen.hud(label.capitalize())
+        check(seen == f"{label.capitalize()}:{value}", f"the HUD shows {seen!r}, not {label.capitalize()}:{value}")
+
+
+def alphanumeric(text):
+    return "".join(c for c in text.lower() if c.isalnum())
+
+
+def names(cues):
+    return [name for _, name in cues]
+
+
+# --- the cases -----------------------------------------------------------
+
+
+def case_window(play):
+    """One window, "KWEL Pebblor", 500 x 800, centred on the 1920 x 1080 screen, with the foot icon."""
+    with play() as game:
+        window = game.find_window()
+        check(game.title(window) == TITLE, f"the title is {game.title(window)!r}")
+        geometry = game.geometry(window)
+        check(geometry == (710, 140, 500, 800), f"the window stands at (x, y, width, height) {geometry}")
+
+        width, height, pixels = game.icon(window)
+        check((width, height, len(pixels)) == (128, 128, 128 * 128), f"the icon is {width} x {height}")
+        check(all(p >> 24 == 0xFF for p in pixels), "the icon has see-through pixels")
+        colours = {name: sum(p == argb for p in pixels) for name, argb in
+                   (("skin", 0xFFFFCC98), ("insole blue", 0xFF00CCFF), ("white", 0xFFFFFFFF))}
+        check(colours["skin"] > 1000 and colours["insole blue"] > 100 and colours["white"] > 4000,
+              f"the icon does not show a foot on an insole on white: {colours}")
+
+
+def case_start_screen(play):
+    """The start screen: the help text over the scene, a fresh HUD, and the start-up jingle."""
+    with play() as game:
+        window = game.find_window()
+        screen = start_screen(game, window)
+        help_text = screen.read(HELP_BOX, white_ink, lines=8)
+        for line in ("Press SPACE bar to restart", "KWEL Pebblor", "2023", "Version 1.0, Build 1.0",
+                     "You can resize window"):
+            check(line in help_text, f"the help text lacks {line!r}: {help_text!r}")
+        check_hud(screen, lives=5, score=0, record=0)
+
+        cues = wait_for(game.cues, lambda c: "start-up" in names(c), 10, "the start-up jingle")
+        check(names(cues) == ["start-up"], f"heard {cues}")
+
+
+def case_saved_record(play):
+    """The record saved by an earlier run shows on the HUD, at most 10000; the saved window size is ignored."""
+    for saved, shown in (("1024\n768\n2500\n", 2500), ("500\n800\n99999\n", 10000)):
+        with play(settings=saved + NOTICE_LINES) as game:
+            window = game.find_window()
+            screen = start_screen(game, window)
+            check(game.geometry(window)[2:] == (500, 800), f"the window is {game.geometry(window)[2:]}")
+            check_hud(screen, lives=5, score=0, record=shown)
+
+
+def case_space_starts_a_game(play):
+    """SPACE: the help text goes, the barrier starts to rise, one step at a time, with a tick a second."""
+    with play() as game:
+        window = game.find_window()
+        start_screen(game, window)
+        game.focus(window)
+        pressed_at = game.heard()
+        game.hold("space", 0.3)
+        first = wait_for(lambda: game.look(window), lambda s: not s.help_text_shown(), 10, "the help text gone")
+
+        wait_for(game.heard, lambda heard: heard > pressed_at + 4.6, 20, "four and a half seconds of play")
+        later = game.look(window)
+        check(later.barrier_row() <= first.barrier_row() - 2 * 21,
+              f"the barrier's top went from y {first.barrier_row()} to {later.barrier_row()} in about three seconds")
+
+        cues = game.cues()
+        steps = [t for t, name in cues if name == "step"]
+        check(names(cues)[0] == "start-up" and len(steps) >= 3 and steps[0] > pressed_at, f"heard {cues}")
+        check(0.7 < steps[0] - pressed_at < 2.0, f"the first tick came {steps[0] - pressed_at:.2f} s after SPACE")
+        gaps = [b - a for a, b in zip(steps, steps[1:])]
+        check(all(0.9 < gap < 1.3 for gap in gaps), f"ticks came {gaps} s apart")
+
+
+def case_arrow_keys_move_the_foot(play):
+    """Arrow keys do nothing before SPACE; in a game the foot follows the key held."""
+    with play() as game:
+        window = game.find_window()
+        home = start_screen(game, window).foot()
+        check(home is not None, "no foot to be seen")
+        game.focus(window)
+        game.hold("Down", 0.5)
+        check(game.look(window).foot() == home, "the foot moved before the game started")
+
+        start_playing(game, window)
+        game.hold("Down", 0.5)
+        down = game.look(window).foot()
+        check(down[1] - home[1] > 30 and abs(down[0] - home[0]) < 3, f"Down moved the foot from {home} to {down}")
+        game.hold("Right", 0.5)
+        right = game.look(window).foot()
+        check(right[0] - down[0] > 30 and abs(right[1] - down[1]) < 3, f"Right moved the foot from {down} to {right}")
+
+
+def case_escape_quits(play):
+    """ESC ends the game at once, with exit code 0."""
+    with play() as game:
+        window = game.find_window()
+        start_screen(game, window)
+        game.focus(window)
+        pressed = time.monotonic()
+        game.press("Escape")
+        code = game.wait_exit(10)
+        check(code == 0, f"exit code {code}")
+        check(game.ended - pressed < 1.0, f"the game ended {game.ended - pressed:.2f} s after ESC")
+
+
+def case_close_request_quits(play):
+    """The window's close button (the window manager's close request) ends the game, with exit code 0."""
+    with play() as game:
+        window = game.find_window()
+        start_screen(game, window)
+        protocols = game.property(window, "WM_PROTOCOLS")
+        check("WM_DELETE_WINDOW" in protocols, f"the window does not take close requests: {protocols!r}")
+        asked = time.monotonic()
+        game.request_close(window)
+        code = game.wait_exit(10)
+        check(code == 0, f"exit code {code}")
+        check(game.ended - asked < 1.0, f"the game ended {game.ended - asked:.2f} s after the close request")
+
+
+def case_resize_saves_the_settings(play):
+    """Resizing the window to 640 x 960 writes the settings file with the new size and the record."""
+    with play(settings="500\n800\n1200\n" + NOTICE_LINES) as game:
+        window = game.find_window()
+        start_screen(game, window)
+        game.x("xdotool", "windowsize", str(window), "640", "960")
+        saved = wait_for(game.settings, lambda text: text.startswith("640\n"), 10, "the settings file rewritten")
+
+        lines = saved.split("\n")
+        check(lines[:4] == ["640", "960", "1200", "Configuration file for Brimwick Pebblor."], f"saved {saved!r}")
+        check("Brimwick" in lines[4] and "2023" in lines[4] and lines[4].endswith("."), f"notice line {lines[4]!r}")
+        check(lines[5:] == ["Do not modify.", ""], f"saved {saved!r}")
+        check(game.geometry(window)[2:] == (640, 960), f"the window is {game.geometry(window)[2:]}")
+
+
+def case_playing_without_a_catch_saves_nothing(play):
+    """Starting, playing a little and quitting with ESC, without a catch or a resize, leaves no file behind."""
+    with play() as game:
+        window = game.find_window()
+        start_playing(game, window)
+        game.hold("Down", 0.5)
+        game.press("Escape")
+        code = game.wait_exit(10)
+        check(code == 0, f"exit code {code}")
+        check(game.files() == ["resources"], f"the game's folder holds {game.files()}")
+
+
+def case_missing_files(play):
+    """A missing picture or sounds: the cyan notice shows once for about 5 seconds, then the game ends with 0."""
+    for missing in (["img/KWEL_barbimg.png"], ["sound/KWELGSND3.wav", "sound/KWELGSND5.wav"]):
+        with play(without=missing) as game:
+            window = game.find_window()
+            seen = time.monotonic()
+            notice = wait_for(lambda: game.look(window).read(MISSING_FILES_BOX, cyan_ink, lines=3),
+                              lambda text: "Error: some files are missing." in text, 4, f"the notice for {missing}")
+            check("Check integrity of folders and files." in notice, f"the notice reads {notice!r}")
+            code = game.wait_exit(20)
+            check(code == 0, f"exit code {code} with {missing} missing")
+            shown = game.ended - seen
+            check(4.5 < shown < 7.5, f"with {missing} missing the notice lasted {shown:.1f} s")
+
+
+def case_missing_font(play):
+    """A missing font: a box titled "Error" says so over the game's window; OK ends the game with 0."""
+    with play(without=["font/KWELFootFont.ttf"]) as game:
+        box = game.find_window("Error")
+        game.find_window(TITLE)
+        message = game.look(box).read((0, 0) + game.geometry(box)[2:], dark_ink, lines=5)
+        # The box's small bitmap font reads with a few slips (m as n, W as M).
+        likeness = difflib.SequenceMatcher(None, alphanumeric(MISSING_FONT_MESSAGE), alphanumeric(message)).ratio()
+        check(likeness > 0.8 and "FootFont" in message, f"the box says {message!r}")
+        time.sleep(1)
+        check(game.running(), "the game ended before the box was dismissed")
+
+        game.focus(box)
+        game.hold("Return", 0.2)
+        dismissed = time.monotonic()
+        code = game.wait_exit(10)
+        check(code == 0, f"exit code {code}")
+        check(game.ended - dismissed < 3, f"the game ended {game.ended - dismissed:.1f} s after the box")
+
+
+def case_idle_play(play):
+    """SPACE and no other key: within about 35 s the barrier costs a life or passes the foot and the game stops."""
+    with play() as game:
+        window = game.find_window()
+        before = start_playing(game, window)
+        started = time.monotonic()
+        lives_text = functools.partial(Picture.points, box=HUD_BOXES["Lives"], accept=lambda r, g, b: min(g, b) - r > 150)
+
+        def outcome():
+            screen = game.look(window)
+            if screen.help_text_shown():
+                return "stopped", screen
+            # Read the lives only when their pixels change: the target
+            # orthotic wandering beneath the text changes a few as well.
+            if lives_text(screen) != lives_text(before) and screen.hud("Lives") != "Lives:5":
+                return "hit", screen
+            return None, screen
+
+        happened, screen = wait_for(outcome, lambda seen: seen[0], 45, "the barrier reaching the foot", pause=0.5)
+        check(time.monotonic() - started < 40, f"it took {time.monotonic() - started:.0f} s")
+        if happened == "hit":
+            check_hud(screen, lives=4)
+            wait_for(game.cues, lambda cues: "hit" in names(cues), 10, "the hit cue")
+        else:
+            check_hud(screen, lives=5)
+
+
+def case_no_display(play):
+    """Started without any display, the game says so in one line and ends with 1."""
+    binary, resources = play.args
+    with tempfile.TemporaryDirectory() as folder:
+        shutil.copytree(resources, os.path.join(folder, "resources"))
+        env = {k: v for k, v in os.environ.items() if k not in ("DISPLAY", "WAYLAND_DISPLAY")}
+        result = subprocess.run(launch(binary), cwd=folder, env=env, capture_output=True, timeout=30)
+        said = result.stderr.decode().strip().splitlines()
+        check(result.returncode == 1, f"exit code {result.returncode}")
+        check(len(said) == 1 and "display" in said[0], f"it said {said}")
+        check(os.listdir(folder) == ["resources"], f"it left {os.listdir(folder)}")
+
+
+def main():
+    binary, resources, name = sys.argv[1:]
+    case = globals()[f"case_{name}"]
+    print(f"{name}: {case.__doc__}")
+    began = time.monotonic()
+    try:
+        case(functools.partial(Game, binary, resources))
+    except Failure as failure:
+        print(f"FAILED after {time.monotonic() - began:.1f} s: {failure}")
+        return 1
+    print(f"passed in {time.monotonic() - began:.1f} s")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

@@ -1,0 +1,500 @@
+"""What a player does to the shipped game and what they see and hear of it.
+
+Each Game runs the real binary in a fresh folder of its own, on an X server
+of its own (Xvfb, 1920 x 1080), with OpenAL Soft's wave driver recording
+everything the game plays into a file. The player presses real keys
+(xdotool), looks at the window (xwininfo, xprop, ImageMagick's import, OCR
+with tesseract) and listens to the recording, in which the game's cues are
+found by their sound.
+"""
+
+import array
+import ctypes
+import ctypes.util
+import os
+import re
+import select
+import shutil
+import signal
+import struct
+import subprocess
+import tempfile
+import time
+
+TITLE = "KWEL Pebblor"
+SETTINGS_FILE = "KWEL_Pebblor.CFG"
+SCREEN = (1920, 1080)
+
+# The cues, by the sound file each one plays.
+CUE_FILES = {
+    "start-up": "KWELGSND1.wav",
+    "step": "KWELGSND2.wav",
+    "pass": "KWELGSND3.wav",
+    "hit": "KWELGSND4.wav",
+    "zapp": "KWELGSND5.wav",
+    "catch": "KWELGSND6.wav",
+}
+
+# Where the HUD texts and the help text stand in the 500 x 800 window.
+HUD_BOXES = {
+    "Lives": (0, 765, 122, 800),
+    "Score": (122, 765, 330, 800),
+    "Record": (330, 765, 500, 800),
+}
+HELP_BOX = (60, 260, 500, 600)
+MISSING_FILES_BOX = (10, 395, 500, 500)
+
+
+def launch(binary):
+    """The command that starts the game: through KWEL_LAUNCHER when the build wants one (a sanitizer check)."""
+    launcher = os.environ.get("KWEL_LAUNCHER")
+    return [launcher, binary] if launcher else [binary]
+
+
+class Failure(AssertionError):
+    pass
+
+
+def check(condition, message):
+    if not condition:
+        raise Failure(message)
+
+
+def wait_for(observe, accept, timeout, what, pause=0.1):
+    """Observes until accept(observation) holds; returns that observation."""
+    deadline = time.monotonic() + timeout
+    while True:
+        seen = observe()
+        if accept(seen):
+            return seen
+        if time.monotonic() > deadline:
+            raise Failure(f"{what}: after {timeout} s still {seen!r}")
+        time.sleep(pause)
+
+
+# --- inks: how strongly a pixel belongs to a text of some colour, 0 to 255 ---
+
+
+def cyan_ink(r, g, b):
+    return (min(g, b) - r) * 2
+
+
+def white_ink(r, g, b):
+    return (min(r, g, b) - 90) * 255 // 165
+
+
+def dark_ink(r, g, b):
+    return 255 - max(r, g, b)
+
+
+class Picture:
+    """A screenshot: 8-bit RGB rows."""
+
+    def __init__(self, ppm):
+        header = re.match(rb"P6\s+(\d+)\s+(\d+)\s+255\s", ppm)
+        check(header, "the screenshot is not an 8-bit PPM")
+        self.width, self.height = int(header[1]), int(header[2])
+        self.pixels = ppm[header.end() :]
+
+    def rgb(self, x, y):
+        i = (y * self.width + x) * 3
+        return tuple(self.pixels[i : i + 3])
+
+    def points(self, box, accept):
+        x0, y0, x1, y1 = box
+        return [(x, y) for y in range(y0, y1) for x in range(x0, x1) if accept(*self.rgb(x, y))]
+
+    def region(self, box):
+        x0, y0, x1, y1 = box
+        return b"".join(self.pixels[(y * self.width + x0) * 3 : (y * self.width + x1) * 3] for y in range(y0, y1))
+
+    def read(self, box, ink, lines=1, scale=3):
+        """The text drawn in box, read by OCR from the pixels of the given ink."""
+        pad = 12
+        x0, y0, x1, y1 = box
+        width = (x1 - x0) * scale + 2 * pad
+        blank = b"\xff" * width
+        rows = [blank] * pad
+        for y in range(y0, y1):
+            row = bytearray(b"\xff" * pad)
+            for x in range(x0, x1):
+                row += bytes([255 - max(0, min(255, ink(*self.rgb(x, y))))]) * scale
+            row += b"\xff" * pad
+            rows += [bytes(row)] * scale
+        rows += [blank] * pad
+        pgm = b"P5\n%d %d\n255\n" % (width, len(rows)) + b"".join(rows)
+        # One OCR thread: on a busy two-core machine its spinning threads only slow it down.
+        result = subprocess.run(
+            ["tesseract", "stdin", "stdout", "--psm", "7" if lines == 1 else "6"],
+            input=pgm,
+            capture_output=True,
+            timeout=60,
+            env=dict(os.environ, OMP_THREAD_LIMIT="1"),
+            check=True,
+        )
+        return " ".join(result.stdout.decode().split())
+
+    def hud(self, label):
+        """What a HUD text says, without spaces: "Lives:5"."""
+        # A small text may be misread at one size and read well at another.
+        for scale in (3, 4, 2):
+            text = self.read(HUD_BOXES[label], cyan_ink, scale=scale).replace(" ", "")
+            if re.fullmatch(label + r":-?\d+", text):
+                break
+        return text
+
+    def help_text_shown(self):
+        # The help text is the only white in its box; a thousand pixels is a fraction of one line.
+        return len(self.points(HELP_BOX, lambda r, g, b: min(r, g, b) >= 245)) > 1000
+
+    def foot(self):
+        """The centre of the foot's skin, or None."""
+        skin = self.points((0, 0, 500, 760), lambda r, g, b: r > 230 and 170 < g < 235 and 120 < b < 205)
+        if len(skin) < 200:
+            return None
+        return (sum(x for x, _ in skin) / len(skin), sum(y for _, y in skin) / len(skin))
+
+    def barrier_row(self):
+        """The row where the barbs' yellow hazard stripe begins, or None."""
+        for y in range(0, 760):
+            row = self.region((0, y, 500, y + 1))
+            yellow = sum(
+                1 for i in range(0, len(row), 3) if row[i] > 200 and row[i + 1] > 150 and row[i + 2] < 90
+            )
+            if yellow >= 20:
+                return y
+        return None
+
+
+# --- the recording -------------------------------------------------------
+
+
+def read_wave(path):
+    """(rate, samples as floats) of a mono float or 16-bit WAV file; a file still being written reads to its end."""
+    with open(path, "rb") as f:
+        data = f.read()
+    check(data[:4] == b"RIFF" and data[8:12] == b"WAVE", f"{path} is not a WAV file")
+    position, rate, bits = 12, None, None
+    while position + 8 <= len(data):
+        kind, size = data[position : position + 4], struct.unpack("<I", data[position + 4 : position + 8])[0]
+        body = data[position + 8 :]
+        if kind == b"fmt ":
+            _, channels, rate, _, _, bits = struct.unpack("<HHIIHH", body[:16])
+            check(channels == 1, f"{path} has {channels} channels, not one")
+        elif kind == b"data":
+            # Until the writer closes the file its sizes are placeholders.
+            body = body if size == 0xFFFFFFFF else body[:size]
+            samples = array.array("f" if bits == 32 else "h")
+            samples.frombytes(body[: len(body) // samples.itemsize * samples.itemsize])
+            if bits != 32:
+                samples = array.array("f", (s / 32768 for s in samples))
+            return rate, samples
+        position += 8 + size + (size & 1)
+    raise Failure(f"{path} has no sound data")
+
+
+class Listener:
+    """Finds the game's cues in a recording by matching its onsets against the cues' own sounds.
+
+    The mixer is set up (see Game) so that a cue reaches the file nearly
+    sample for sample at full gain, starting on a boundary of the mixer's
+    period, and overlapping cues add up. So a cue is looked for only on the
+    period boundary just before each onset, and each cue found is taken out
+    of the recording before looking further: a cue that starts with another
+    or while another still sounds is found too.
+    """
+
+    BLOCK = 32  # samples per energy block
+    LOUD = 0.01**2  # least mean square of a block that can begin a cue
+    RISE = 16  # an onset block is this many times louder than the 256 samples before it
+    PERIOD = 1024  # samples the mixer mixes at a time
+    WINDOW = 2048  # samples compared
+    MATCH = 0.6  # least correlation of a cue with what sounds where it is placed
+
+    def __init__(self, sound_folder):
+        self.sounds = {name: read_wave(os.path.join(sound_folder, file))[1] for name, file in CUE_FILES.items()}
+
+    def cues(self, path):
+        """[(seconds, name)] of every cue in the recording, in order."""
+        rate, self.residual = read_wave(path)
+        self.energy = [self._energy(b) for b in range(len(self.residual) // self.BLOCK)]
+        found = []
+        block = 8
+        while (block := self._onset(block)) is not None:
+            begin = block * self.BLOCK
+            score, start, name = max(self._place(name, begin) for name in self.sounds)
+            if score < self.MATCH:
+                block += 1
+                continue
+            self._take_out(self.sounds[name], start)
+            found.append((start / rate, name))
+            block = max(8, start // self.BLOCK)
+        return sorted(found)
+
+    def _energy(self, block):
+        part = self.residual[block * self.BLOCK : (block + 1) * self.BLOCK]
+        return sum(map(float.__mul__, part, part)) / self.BLOCK
+
+    def _onset(self, block):
+        energy = self.energy
+        for b in range(block, len(energy)):
+            if energy[b] > self.LOUD and energy[b] > self.RISE * sum(energy[b - 8 : b]) / 8:
+                return b
+        return None
+
+    def _place(self, name, begin):
+        """(correlation, start) of the cue where it fits best just before an onset."""
+        latest = begin // self.PERIOD * self.PERIOD
+        starts = (latest - self.PERIOD, latest)
+        return max((self._correlation(self.sounds[name], start), start, name) for start in starts)
+
+    def _correlation(self, sound, start):
+        n = min(self.WINDOW, len(sound), len(self.residual) - start)
+        if start < 0 or n < self.WINDOW // 4:
+            return -1.0
+        heard, expected = self.residual[start : start + n], sound[:n]
+        energy = sum(map(float.__mul__, heard, heard)) * sum(map(float.__mul__, expected, expected))
+        return sum(map(float.__mul__, heard, expected)) / energy**0.5 if energy > 0 else -1.0
+
+    def _take_out(self, sound, start):
+        end = min(len(self.residual), start + len(sound))
+        for i in range(start, end):
+            self.residual[i] -= sound[i - start]
+        for b in range(start // self.BLOCK, min(len(self.energy), end // self.BLOCK + 1)):
+            self.energy[b] = self._energy(b)
+
+
+# --- the game, its X server and its sound --------------------------------
+
+
+class Game:
+    """The shipped binary started by a player, in a fresh folder with the shipped resources."""
+
+    def __init__(self, binary, resources, settings=None, without=()):
+        self.top = tempfile.mkdtemp(prefix="kwel-play-")
+        self.folder = os.path.join(self.top, "game")
+        rig = os.path.join(self.top, "rig")
+        os.makedirs(rig)
+        shutil.copytree(resources, os.path.join(self.folder, "resources"))
+        for relative in without:
+            os.remove(os.path.join(self.folder, "resources", relative))
+        if settings is not None:
+            with open(os.path.join(self.folder, SETTINGS_FILE), "w") as f:
+                f.write(settings)
+        self.recording = os.path.join(rig, "sound.wav")
+        self.sound_config = os.path.join(rig, "alsoft.conf")
+        # Mono float at the cues' own rate, no limiter, a fixed period: every
+        # cue lands in the file as it is (the mixer only smooths its first and
+        # last samples), so the listener can recognise it sample for sample.
+        with open(self.sound_config, "w") as f:
+            f.write(
+                "[general]\ndrivers = wave\nchannels = mono\nsample-type = float32\n"
+                "frequency = 44100\nperiod_size = 1024\noutput-limiter = false\n"
+                f"[wave]\nfile = {self.recording}\n"
+            )
+        self.binary = binary
+        self.resources = resources
+        self.log = open(os.path.join(rig, "game.log"), "wb")
+        self.xserver = None
+        self.process = None
+
+    def __enter__(self):
+        try:
+            return self._start()
+        except BaseException as error:
+            self.__exit__(type(error), error, None)
+            raise
+
+    def _start(self):
+        self.display = self._start_xserver()
+        self.env = {k: v for k, v in os.environ.items() if k not in ("ALSOFT_DRIVERS", "XAUTHORITY")}
+        self.env.update(DISPLAY=self.display, ALSOFT_CONF=self.sound_config)
+        self.process = subprocess.Popen(
+            launch(self.binary),
+            cwd=self.folder,
+            env=self.env,
+            stdout=self.log,
+            stderr=self.log,
+            start_new_session=True,
+        )
+        self.started = time.monotonic()
+        return self
+
+    def __exit__(self, kind, error, trace):
+        if self.process and self.process.poll() is None:
+            # The game and whatever box it opened are one process group.
+            os.killpg(self.process.pid, signal.SIGKILL)
+            self.process.wait()
+        if self.xserver:
+            self.xserver.terminate()
+            self.xserver.wait()
+        self.log.close()
+        if kind is None:
+            shutil.rmtree(self.top)
+        else:
+            print(f"kept for a look: {self.top}")
+
+    def _start_xserver(self):
+        ready, tell = os.pipe()
+        self.xserver = subprocess.Popen(
+            ["Xvfb", "-displayfd", str(tell), "-screen", "0", "%dx%dx24" % SCREEN, "-nolisten", "tcp", "-noreset"],
+            pass_fds=(tell,),
+            stdout=subprocess.DEVNULL,
+            stderr=subprocess.DEVNULL,
+        )
+        os.close(tell)
+        answer = b""
+        while not answer.endswith(b"\n"):
+            readable, _, _ = select.select([ready], [], [], 20)
+            chunk = os.read(ready, 16) if readable else b""
+            check(chunk, "Xvfb did not start")
+            answer += chunk
+        os.close(ready)
+        return ":" + answer.decode().strip()
+
+    # -- X tools --
+
+    def x(self, *command, timeout=20):
+        return subprocess.run(command, env=self.env, capture_output=True, timeout=timeout, check=True).stdout.decode()
+
+    def find_window(self, title=TITLE, timeout=20):
+        """The id of the visible window with this title, once there is one."""
+
+        def search():
+            try:
+                found = self.x("xdotool", "search", "--onlyvisible", "--name", f"^{title}$").split()
+            except subprocess.CalledProcessError:
+                return None
+            return int(found[0]) if found else None
+
+        return wait_for(search, lambda w: w is not None, timeout, f"a window titled {title!r}")
+
+    def geometry(self, window):
+        """(x, y, width, height) of the window on the screen."""
+        info = {}
+        for line in self.x("xwininfo", "-id", str(window)).splitlines():
+            key, _, value = line.strip().partition(":")
+            info[key] = value.strip()
+        return tuple(int(info[k]) for k in ("Absolute upper-left X", "Absolute upper-left Y", "Width", "Height"))
+
+    def property(self, window, name):
+        """What xprop says of one property of the window, after its name."""
+        return self.x("xprop", "-notype", "-id", str(window), name)[len(name) :].strip(" :=\n")
+
+    def title(self, window):
+        return self.x("xprop", "-notype", "-id", str(window), "8s", "WM_NAME").partition("=")[2].strip().strip('"')
+
+    def icon(self, window):
+        """(width, height, ARGB pixels) of the icon the window offers."""
+        numbers = self.x("xprop", "-notype", "-id", str(window), "32c", "_NET_WM_ICON").partition("=")[2]
+        width, height, *pixels = (int(n) for n in numbers.split(","))
+        return width, height, pixels
+
+    def look(self, window):
+        """A screenshot of the window."""
+        ppm = subprocess.run(
+            ["import", "-silent", "-window", str(window), "-depth", "8", "ppm:-"],
+            env=self.env,
+            capture_output=True,
+            timeout=20,
+            check=True,
+        ).stdout
+        return Picture(ppm)
+
+    def focus(self, window):
+        self.x("xdotool", "windowfocus", "--sync", str(window))
+
+    def hold(self, key, seconds):
+        """Holds a key down for a while, as a player does."""
+        self.x("xdotool", "keydown", key, "sleep", str(seconds), "keyup", key)
+
+    def press(self, key):
+        """Puts a key down and leaves it there."""
+        self.x("xdotool", "keydown", key)
+
+    def request_close(self, window):
+        send_close_request(self.display, window)
+
+    # -- the process --
+
+    def running(self):
+        return self.process.poll() is None
+
+    def wait_exit(self, timeout):
+        """The exit code, once the game has ended."""
+        try:
+            code = self.process.wait(timeout)
+        except subprocess.TimeoutExpired:
+            raise Failure(f"the game still runs {timeout} s later") from None
+        self.ended = time.monotonic()
+        return code
+
+    def files(self):
+        return sorted(os.listdir(self.folder))
+
+    def settings(self):
+        with open(os.path.join(self.folder, SETTINGS_FILE)) as f:
+            return f.read()
+
+    # -- the sound --
+
+    def heard(self):
+        """Seconds of sound the game has played into the recording so far."""
+        try:
+            size = os.path.getsize(self.recording)
+        except FileNotFoundError:
+            return 0.0
+        return size / 4 / 44100
+
+    def cues(self):
+        if not os.path.exists(self.recording):
+            return []
+        return Listener(os.path.join(self.resources, "sound")).cues(self.recording)
+
+
+def send_close_request(display_name, window):
+    """Asks the window to close the way a window manager does when its close button is clicked.
+
+    ICCCM 4.2.8.1: the window manager sends the client a ClientMessage of
+    type WM_PROTOCOLS whose first datum is WM_DELETE_WINDOW (for a window that
+    lists WM_DELETE_WINDOW in its WM_PROTOCOLS), and the client decides what
+    to do. xdotool's windowclose destroys the window and windowquit and xkill
+    kill the client's connection: neither is a request. There is no window
+    manager here, so this sends what one would.
+    """
+
+    class ClientMessage(ctypes.Structure):
+        _fields_ = [
+            ("type", ctypes.c_int),
+            ("serial", ctypes.c_ulong),
+            ("send_event", ctypes.c_int),
+            ("display", ctypes.c_void_p),
+            ("window", ctypes.c_ulong),
+            ("message_type", ctypes.c_ulong),
+            ("format", ctypes.c_int),
+            ("data", ctypes.c_long * 5),
+        ]
+
+    class Event(ctypes.Union):
+        _fields_ = [("client", ClientMessage), ("size", ctypes.c_long * 24)]
+
+    xlib = ctypes.CDLL(ctypes.util.find_library("X11"))
+    xlib.XOpenDisplay.restype = ctypes.c_void_p
+    xlib.XOpenDisplay.argtypes = [ctypes.c_char_p]
+    xlib.XInternAtom.restype = ctypes.c_ulong
+    xlib.XInternAtom.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_int]
+    xlib.XSendEvent.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_long, ctypes.POINTER(Event)]
+    xlib.XFlush.argtypes = xlib.XCloseDisplay.argtypes = [ctypes.c_void_p]
+
+    display = xlib.XOpenDisplay(display_name.encode())
+    check(display, f"cannot open display {display_name}")
+    event = Event()
+    event.client.type = 33  # ClientMessage
+    event.client.window = window
+    event.client.message_type = xlib.XInternAtom(display, b"WM_PROTOCOLS", False)
+    event.client.format = 32
+    event.client.data[0] = xlib.XInternAtom(display, b"WM_DELETE_WINDOW", False)
+    event.client.data[1] = 0  # CurrentTime
+    check(xlib.XSendEvent(display, window, False, 0, ctypes.byref(event)), "XSendEvent failed")
+    xlib.XFlush(display)
+    xlib.XCloseDisplay(display)
