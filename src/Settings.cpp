@@ -52,11 +52,17 @@ std::int32_t readRecord(std::FILE* settings)
 void KWELFoot::saveSettings()
 {
     // The new file is written beside the old one and then put in its place,
-    // so a crash or a full disk leaves the old record whole.
-    std::string temporaryPath;
-    settingsFile = platform::createTemporaryBeside(settingsFileName, temporaryPath);
+    // so a crash or a full disk leaves the old record whole. A catch saves in
+    // the middle of play: the names are kept from one save to the next and
+    // the stream writes through a buffer on the stack, so that the stream
+    // itself is all a save allocates.
+    static const std::string settingsPath = settingsFileName;
+    static std::string temporaryPath;
+    settingsFile = platform::createTemporaryBeside(settingsPath, temporaryPath);
     if (settingsFile == nullptr)
         return;
+    char buffer[256];
+    std::setvbuf(settingsFile, buffer, _IOFBF, sizeof buffer);
 
     const bool written = std::fprintf(settingsFile, "%u\n", resized ? windowWidth : fieldWidth) >= 0 &&
                          std::fprintf(settingsFile, "%u\n", resized ? windowHeight : fieldHeight) >= 0 &&
@@ -68,6 +74,6 @@ void KWELFoot::saveSettings()
     const bool closed = std::fclose(settingsFile) == 0;
     settingsFile = nullptr;
 
-    if (!(written && closed && platform::replaceFile(temporaryPath, settingsFileName)))
+    if (!(written && closed && platform::replaceFile(temporaryPath, settingsPath)))
         std::remove(temporaryPath.c_str());
 }

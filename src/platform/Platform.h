@@ -20,7 +20,8 @@ void showWarningBox(const char* caption, const char* text);
 bool displayAvailable();
 
 // A new, empty file beside `path` for writing, its name stored in
-// `temporaryPath`; nullptr if none can be made.
+// `temporaryPath`; nullptr if none can be made. The name is written over the
+// string in place, so a string kept from call to call is not allocated again.
 std::FILE* createTemporaryBeside(const std::string& path, std::string& temporaryPath);
 
 // Pushes what was written to `file` down to the disk.
