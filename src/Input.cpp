@@ -7,10 +7,12 @@ namespace {
 constexpr float footStep = 3.0f;
 
 // Keys count only while the game window has the focus: SPACE or ESC typed
-// into another program must not start or quit the game.
-bool keyDown(const sf::Window& window, sf::Keyboard::Key key)
+// into another program must not start or quit the game. The focus is asked
+// once for the keys read together, and a key only when its answer matters:
+// on X11 every question is a round trip to the X server.
+bool keyDown(bool focused, sf::Keyboard::Key key)
 {
-    return seam().hasFocus(window) && seam().isKeyPressed(key);
+    return focused && seam().isKeyPressed(key);
 }
 
 } // namespace
@@ -43,9 +45,10 @@ void KWELFoot::processEvents()
         saveSettings();
     }
 
-    if (keyDown(*window, sf::Keyboard::Space) && stopped)
+    const bool focused = seam().hasFocus(*window);
+    if (stopped && keyDown(focused, sf::Keyboard::Space))
         restartGame();
-    if (keyDown(*window, sf::Keyboard::Escape))
+    if (keyDown(focused, sf::Keyboard::Escape))
         window->close();
 }
 
@@ -92,13 +95,14 @@ void KWELFoot::restartGame()
 
 void KWELFoot::moveFoot()
 {
-    if (keyDown(*window, sf::Keyboard::Up))
+    const bool focused = seam().hasFocus(*window);
+    if (keyDown(focused, sf::Keyboard::Up))
         stepY = -footStep;
-    else if (keyDown(*window, sf::Keyboard::Down))
+    else if (keyDown(focused, sf::Keyboard::Down))
         stepY = footStep;
-    else if (keyDown(*window, sf::Keyboard::Left))
+    else if (keyDown(focused, sf::Keyboard::Left))
         stepX = -footStep;
-    else if (keyDown(*window, sf::Keyboard::Right))
+    else if (keyDown(focused, sf::Keyboard::Right))
         stepX = footStep;
 
     foot->move(stepX, stepY);
