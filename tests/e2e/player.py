@@ -96,6 +96,9 @@ class Picture:
         self.width, self.height = int(header[1]), int(header[2])
         self.pixels = ppm[header.end() :]
 
+    def __repr__(self):
+        return f"<screenshot {self.width} x {self.height}>"
+
     def rgb(self, x, y):
         i = (y * self.width + x) * 3
         return tuple(self.pixels[i : i + 3])
@@ -391,15 +394,25 @@ class Game:
         return width, height, pixels
 
     def look(self, window):
-        """A screenshot of the window."""
-        ppm = subprocess.run(
-            ["import", "-silent", "-window", str(window), "-depth", "8", "ppm:-"],
-            env=self.env,
-            capture_output=True,
-            timeout=20,
-            check=True,
-        ).stdout
-        return Picture(ppm)
+        """A screenshot of the whole window."""
+
+        def screenshot():
+            ppm = subprocess.run(
+                ["import", "-silent", "-window", str(window), "-depth", "8", "ppm:-"],
+                env=self.env,
+                capture_output=True,
+                timeout=20,
+                check=True,
+            ).stdout
+            return Picture(ppm)
+
+        # A screenshot shows only what is on the screen, and a new window
+        # may stand partly below it for a moment before the game centres it.
+        def whole(picture):
+            size = self.geometry(window)[2:]
+            return (picture.width, picture.height) == size and len(picture.pixels) == size[0] * size[1] * 3
+
+        return wait_for(screenshot, whole, 10, "a screenshot of the whole window")
 
     def focus(self, window):
         self.x("xdotool", "windowfocus", "--sync", str(window))
