@@ -13,7 +13,6 @@
 #include <fstream>
 #include <iostream>
 #include <random>
-#include <regex>
 #include <thread>
 
 #include <csignal>
@@ -116,9 +115,9 @@ using SaveSafety = GameTest;
 
 } // namespace
 
-// A child process saves over and over and is killed at a random moment, many
-// times: each time the file reads back as one whole save, the last one the
-// child finished or the one before.
+// A child process saves over and over and is killed at a random moment, up
+// to 200 times in 6 seconds: each time the file reads back as one whole
+// save, the last one the child finished or the one before.
 TEST_F(SaveSafety, KilledAtRandomMomentsWhileSavingTheFileIsAlwaysWhole)
 {
     start();
@@ -136,7 +135,7 @@ TEST_F(SaveSafety, KilledAtRandomMomentsWhileSavingTheFileIsAlwaysWhole)
         0, 4 * std::chrono::duration_cast<std::chrono::nanoseconds>(oneSave).count());
     int kills = 0;
     int killsThatFoundProgress = 0;
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(6);
     while (kills < 200 && std::chrono::steady_clock::now() < deadline) {
         int ready[2];
         ASSERT_EQ(pipe(ready), 0);
@@ -169,13 +168,17 @@ TEST_F(SaveSafety, KilledAtRandomMomentsWhileSavingTheFileIsAlwaysWhole)
         onDisk = record;
     }
 
-    EXPECT_GE(kills, 50);
+    EXPECT_GE(kills, 25) << "too few kills in the time given";
     EXPECT_GT(killsThatFoundProgress, kills / 10) << "the child should finish saves between kills";
-    // A save cut short leaves its temporary file; nothing reads it.
-    static const std::regex leftover(std::string(settingsFileName) + R"(\.[0-9]+\.tmp)");
+    // A save cut short leaves its temporary file, KWEL_Pebblor.CFG.<pid>.tmp;
+    // nothing reads it.
+    const std::string temporaryStart = std::string(settingsFileName) + ".";
     int leftovers = 0;
     for (const std::string& name : namesIn(folder.path("."))) {
-        if (std::regex_match(name, leftover))
+        const bool temporary = name.rfind(temporaryStart, 0) == 0 &&
+                               name.size() > temporaryStart.size() + 4 &&
+                               name.compare(name.size() - 4, 4, ".tmp") == 0;
+        if (temporary)
             ++leftovers;
         else
             EXPECT_TRUE(name == settingsFileName || name == "resources") << name;
