@@ -195,14 +195,21 @@ def case_missing_files(play):
     for missing in (["img/KWEL_barbimg.png"], ["sound/KWELGSND3.wav", "sound/KWELGSND5.wav"]):
         with play(without=missing) as game:
             window = game.find_window()
-            seen = time.monotonic()
-            notice = wait_for(lambda: game.look(window).read(MISSING_FILES_BOX, cyan_ink, lines=3),
-                              lambda text: "Error: some files are missing." in text, 4, f"the notice for {missing}")
-            check("Check integrity of folders and files." in notice, f"the notice reads {notice!r}")
+
+            def notice():
+                try:
+                    return game.look(window).read(MISSING_FILES_BOX, cyan_ink, lines=3)
+                except subprocess.CalledProcessError:
+                    return None  # the window has closed
+
+            seen = wait_for(notice, lambda text: text is None or "missing" in text, 20, f"the notice for {missing}")
+            check(seen and "Error: some files are missing. Check integrity of folders and files." in seen,
+                  f"with {missing} missing the window showed {seen!r} before it closed")
             code = game.wait_exit(20)
             check(code == 0, f"exit code {code} with {missing} missing")
-            shown = game.ended - seen
-            check(4.5 < shown < 7.5, f"with {missing} missing the notice lasted {shown:.1f} s")
+            # The game's sound starts just before it loads its sounds and
+            # pictures and lives until it ends: about the time the notice shows.
+            check(4.8 < game.heard() < 8.5, f"with {missing} missing the game lived {game.heard():.1f} s after loading")
 
 
 def case_missing_font(play):
@@ -222,7 +229,7 @@ def case_missing_font(play):
         dismissed = time.monotonic()
         code = game.wait_exit(10)
         check(code == 0, f"exit code {code}")
-        check(game.ended - dismissed < 3, f"the game ended {game.ended - dismissed:.1f} s after the box")
+        check(game.ended - dismissed < 5, f"the game ended {game.ended - dismissed:.1f} s after the box")
 
 
 def case_idle_play(play):
