@@ -111,7 +111,8 @@ def case_space_starts_a_game(play):
 
         cues = game.cues()
         steps = [t for t, name in cues if name == "step"]
-        check(names(cues)[0] == "start-up" and len(steps) >= 3 and steps[0] > pressed_at, f"heard {cues}")
+        check(names(cues)[:1] == ["start-up"] and set(names(cues)) == {"start-up", "step"}, f"heard {cues}")
+        check(len(steps) >= 3 and steps[0] > pressed_at, f"heard {cues} with SPACE at {pressed_at:.2f} s")
         check(0.7 < steps[0] - pressed_at < 2.0, f"the first tick came {steps[0] - pressed_at:.2f} s after SPACE")
         gaps = [b - a for a, b in zip(steps, steps[1:])]
         check(all(0.9 < gap < 1.3 for gap in gaps), f"ticks came {gaps} s apart")
@@ -236,9 +237,14 @@ def case_idle_play(play):
     """SPACE and no other key: within about 35 s the barrier costs a life or passes the foot and the game stops."""
     with play() as game:
         window = game.find_window()
-        before = start_playing(game, window)
-        started = time.monotonic()
-        lives_text = functools.partial(Picture.points, box=HUD_BOXES["Lives"], accept=lambda r, g, b: min(g, b) - r > 150)
+        start_screen(game, window)
+        game.focus(window)
+        pressed_at = game.heard()
+        game.hold("space", 0.3)
+        before = wait_for(lambda: game.look(window), lambda s: not s.help_text_shown(), 10, "the help text gone")
+        lives_text = functools.partial(
+            Picture.points, box=HUD_BOXES["Lives"], accept=lambda r, g, b: min(g, b) - r > 150
+        )
 
         def outcome():
             screen = game.look(window)
@@ -250,13 +256,18 @@ def case_idle_play(play):
                 return "hit", screen
             return None, screen
 
-        happened, screen = wait_for(outcome, lambda seen: seen[0], 45, "the barrier reaching the foot", pause=0.5)
-        check(time.monotonic() - started < 40, f"it took {time.monotonic() - started:.0f} s")
+        happened, screen = wait_for(outcome, lambda seen: seen[0], 60, "the barrier reaching the foot", pause=0.5)
+        cues = [(t - pressed_at, name) for t, name in game.cues() if t > pressed_at]
+        steps = [t for t, name in cues if name == "step"]
+        print(f"the barrier {'cost a life' if happened == 'hit' else 'passed the foot'}; heard {names(cues)}")
         if happened == "hit":
             check_hud(screen, lives=4)
-            wait_for(game.cues, lambda cues: "hit" in names(cues), 10, "the hit cue")
+            hits = [t for t, name in cues if name == "hit"]
+            check(hits and hits[0] < 38, f"heard {cues} after SPACE")
         else:
             check_hud(screen, lives=5)
+            # From y 650 the barrier is above the top at its 31st step of 21 pixels.
+            check(len(steps) == 31 and steps[-1] < 38, f"the game stopped after {len(steps)} steps: heard {cues}")
 
 
 def case_no_display(play):
