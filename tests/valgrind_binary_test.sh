@@ -37,7 +37,8 @@ LD_PRELOAD="$preload${LD_PRELOAD:+:$LD_PRELOAD}" valgrind --tool=memcheck --erro
     --log-file="$work/valgrind.log" "$game" &
 pid=$!
 
-# Starting under valgrind is slow: it reads the symbols of Mesa's LLVM.
+# Under valgrind the game starts in about ten seconds on an idle machine,
+# and may take minutes on a busy one.
 window=""
 for _ in $(seq 1200); do
     window=$(xdotool search --classname '^kwel-pebblor$' 2>/dev/null | head -n 1 || true)
@@ -50,18 +51,18 @@ done
 # A resize is saved in the frame that handles it: the file shows that the
 # frame loop runs.
 xdotool windowsize "$window" 400 640
-for _ in $(seq 600); do
+for _ in $(seq 1200); do
     [ "$(head -n 2 KWEL_Pebblor.CFG 2>/dev/null | tr '\n' ' ')" = "400 640 " ] && break
     sleep 0.25
 done
 [ "$(head -n 2 KWEL_Pebblor.CFG 2>/dev/null | tr '\n' ' ')" = "400 640 " ] ||
-    fail "the resize to 400 x 640 was not saved"
+    fail "the resize to 400 x 640 was not saved within 5 minutes"
 
 # Frames are slow under valgrind: keys are held long enough for several.
 xdotool windowfocus --sync "$window"
 xdotool keydown space sleep 2 keyup space
 xdotool keydown Down sleep 6 keyup Down
-for _ in $(seq 10); do
+for _ in $(seq 20); do
     xdotool keydown Escape sleep 1 keyup Escape
     for _ in $(seq 20); do
         kill -0 "$pid" 2>/dev/null || break 2
