@@ -12,7 +12,7 @@ set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 cd "$root"
 
-font_src=/usr/share/fonts/truetype/quicksand/Quicksand-Medium.ttf
+font_src=/usr/share/fonts/truetype/quicksand/Quicksand-Regular.ttf
 font_licence=/usr/share/doc/fonts-quicksand/copyright
 
 # --- tools -------------------------------------------------------------------------------------
@@ -36,17 +36,17 @@ trap 'rm -rf "$tmp"' EXIT
 mkdir -p resources/font resources/img resources/sound
 
 # --- font --------------------------------------------------------------------------------------
-# Quicksand Medium: round and friendly, clear at 25 px, and narrow enough that the longest help
-# line ("Use arrow/cursor keys to play", 30 px from x = 70) still fits the 500 px wide window.
+# Quicksand Regular: round and friendly, clear at 25 px, and narrow enough that the longest help
+# line ("Use arrow/cursor keys to play", 30 px from x = 70) ends 20 px inside the 500 px window.
 # SIL Open Font License 1.1; the licence goes beside it.
 cp "$font_src" resources/font/KWELFootFont.ttf
 {
-    echo "KWELFootFont.ttf is Quicksand Medium from Debian's fonts-quicksand package, renamed and"
+    echo "KWELFootFont.ttf is Quicksand Regular from Debian's fonts-quicksand package, renamed and"
     echo "otherwise unchanged. Its copyright and licence, as that package states them:"
     echo
     cat "$font_licence"
 } >resources/font/LICENSE
-echo "font    resources/font/KWELFootFont.ttf (Quicksand Medium)"
+echo "font    resources/font/KWELFootFont.ttf (Quicksand Regular)"
 
 # --- pictures ----------------------------------------------------------------------------------
 # Each picture is rendered at the size the game draws it, so it stays crisp without smoothing.
