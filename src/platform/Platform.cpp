@@ -57,6 +57,7 @@ bool platform::replaceFile(const std::string& from, const std::string& to)
 #include <X11/Xlib.h>
 #include <cerrno>
 #include <fcntl.h>
+#include <memory>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -114,11 +115,11 @@ void platform::showWarningBox(const char* caption, const char* text)
 
 bool platform::displayAvailable()
 {
-    Display* display = XOpenDisplay(nullptr);
-    if (display == nullptr)
-        return false;
-    XCloseDisplay(display);
-    return true;
+    // The connection stays open for the whole run: were it the X server's
+    // only client, closing it would reset the server just as the game's
+    // window tries to connect.
+    static const std::unique_ptr<Display, int (*)(Display*)> display(XOpenDisplay(nullptr), XCloseDisplay);
+    return display != nullptr;
 }
 
 std::FILE* platform::createTemporaryBeside(const std::string& path, std::string& temporaryPath)
