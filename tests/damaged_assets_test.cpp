@@ -5,8 +5,10 @@
 
 #include "GameTest.h"
 
+#include <cstdint>
 #include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -126,12 +128,35 @@ INSTANTIATE_TEST_SUITE_P(Assets, DamagedAsset,
 
 using DamagedFont = GameTest;
 
-// The font's last tables (kerning, glyph names) are optional: cut there, it
-// still loads, and the game must play and draw its texts as usual.
-TEST_F(DamagedFont, CutAfterItsOutlinesStillLoadsAndDrawsEveryText)
+// Where the table that comes last in a TrueType file starts, and its name.
+std::pair<std::size_t, std::string> lastTable(const std::string& font)
+{
+    const auto byte = [&font](std::size_t at) { return static_cast<std::uint8_t>(font.at(at)); };
+    const auto big = [&byte](std::size_t at, int bytes) {
+        std::size_t value = 0;
+        for (int i = 0; i < bytes; ++i)
+            value = value << 8 | byte(at + static_cast<std::size_t>(i));
+        return value;
+    };
+    std::pair<std::size_t, std::string> last{0, ""};
+    for (std::size_t table = 0; table < big(4, 2); ++table) {
+        const std::size_t entry = 12 + 16 * table;
+        if (big(entry + 8, 4) > last.first)
+            last = {big(entry + 8, 4), font.substr(entry, 4)};
+    }
+    return last;
+}
+
+// The tables at the end of the font (here layout or naming tables) are not
+// needed to draw: cut off there, the font still loads, and the game must
+// play and draw its texts as usual.
+TEST_F(DamagedFont, CutShortOfItsLastTableStillLoadsAndDrawsEveryText)
 {
     const std::string whole = folder.read(fontFile);
-    folder.write(fontFile, whole.substr(0, whole.size() * 9 / 10));
+    const auto [cut, table] = lastTable(whole);
+    for (const char* needed : {"glyf", "loca", "cmap", "head", "hhea", "hmtx", "maxp"})
+        ASSERT_NE(table, needed) << "the font ends in a table needed to draw";
+    folder.write(fontFile, whole.substr(0, cut + 2));
     start();
     ASSERT_TRUE(fake.boxes.empty());
     ASSERT_TRUE(game->window->isOpen());
