@@ -1,0 +1,123 @@
+#pragma once
+
+// What the game's frame driver and the floor program share: their command
+// line, clocks, the record of shown frames, the heap allocation counter and
+// the markers that tell callgrind which frames to count.
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace bench {
+
+struct Options {
+    // frames: uncapped, as fast as it goes, on steady frames after a warm-up.
+    // startup: from launch to the first shown frame, then exit.
+    // capped: the window's 60 fps limit, real time, for `seconds`.
+    std::string mode;
+    // start: the start screen, help text showing. play: a game running.
+    std::string scene = "start";
+    int frames = 600;
+    int warmup = 60;
+    double seconds = 10;
+    // Where to write the time of every measured frame, one per line.
+    std::string trace;
+    // Floor only: leave the audio device alone.
+    bool silent = false;
+    // Play only: warm up for exactly `warmup` frames, not until play is warm.
+    bool exactWarmup = false;
+    // Put every allocation down to its source (slow: a stack walk each).
+    bool attribute = false;
+};
+
+Options parseOptions(int argc, char** argv);
+
+std::int64_t wallNanos();
+// CPU time of the whole process, every thread included.
+std::int64_t cpuNanos();
+
+// Heap allocations in every thread, counted while switched on (CountingAlloc.cpp).
+void countAllocations(bool on);
+long allocationsCounted();
+
+// Who asked for an allocation: SFML drawing, showing a frame or reading
+// window events; SFML asking the focus or the keyboard; the game's own code
+// (the rest of the main thread); or another thread.
+enum class AllocationSource { Drawing, KeysAndFocus, GameCode, OtherThreads };
+constexpr int allocationSources = 4;
+// From now on each counted allocation is also put down to its source, at
+// the price of a stack walk; false if SFML's entry points cannot be found.
+bool attributeAllocations();
+long allocationsFrom(AllocationSource source);
+
+// Puts the allocations made on this thread while it lives down to `source`,
+// whatever the stack says.
+class AllocationScope {
+public:
+    explicit AllocationScope(AllocationSource source);
+    ~AllocationScope();
+    AllocationScope(const AllocationScope&) = delete;
+    AllocationScope& operator=(const AllocationScope&) = delete;
+
+private:
+    int previous;
+};
+
+// The times at which frames were shown, kept in memory reserved up front so
+// that keeping them allocates nothing.
+class FrameLog {
+public:
+    explicit FrameLog(std::size_t capacity) { stamps.reserve(capacity + 1); }
+    void shown();
+    std::size_t framesShown() const { return stamps.empty() ? 0 : stamps.size() - 1; }
+    void clear() { stamps.clear(); }
+    void startAt(std::int64_t nanos) { stamps.assign(1, nanos); }
+    // Frames whose interval exceeded `nanos`, and the fewest frames shown in
+    // any one-second stretch.
+    std::size_t framesLongerThan(std::int64_t nanos) const;
+    std::size_t fewestFramesInASecond() const;
+    double medianIntervalMillis() const;
+    void write(const std::string& path) const;
+
+private:
+    std::vector<std::int64_t> stamps;
+};
+
+// One stretch of measured frames: wall and CPU time, heap allocations and,
+// under callgrind, the instructions of the calling thread only (the audio
+// mixer thread runs on its own clock, not per frame).
+class Measurement {
+public:
+    void begin();
+    void end();
+    double wallSeconds() const { return static_cast<double>(wallEnd - wallBegin) * 1e-9; }
+    double cpuSeconds() const { return static_cast<double>(cpuEnd - cpuBegin) * 1e-9; }
+    long allocations() const { return allocationsEnd - allocationsBegin; }
+    long allocations(AllocationSource source) const
+    {
+        const auto i = static_cast<std::size_t>(source);
+        return bySourceEnd[i] - bySourceBegin[i];
+    }
+    // Prints what was measured over `frames` frames; the allocations by
+    // source too if they were put down to their sources.
+    void report(std::size_t frames, bool attributed) const;
+
+private:
+    std::int64_t wallBegin = 0, wallEnd = 0, cpuBegin = 0, cpuEnd = 0;
+    long allocationsBegin = 0, allocationsEnd = 0;
+    std::array<long, allocationSources> bySourceBegin{}, bySourceEnd{};
+};
+
+// Prints `key=value` on stdout for the bench script to collect.
+void report(const char* key, double value);
+void report(const char* key, const std::string& value);
+
+// Seconds since the bench script launched this process (it passes bash's
+// $EPOCHREALTIME in KWEL_BENCH_LAUNCHED); -1 when it did not say.
+double secondsSinceLaunch();
+// Writes callgrind's counts up to here (a no-op outside valgrind).
+void dumpCallgrind(const char* reason);
+
+} // namespace bench

@@ -1,0 +1,133 @@
+// The real game object, measured frame by frame: the same loop as the
+// shipped program (processEvents, update, render), on the bench seam.
+//
+//   frames   uncapped, fake time: steady frames after a warm-up, at the start
+//            screen or in play steered by the pilot
+//   startup  the shipped program's start, up to its first shown frame
+//   capped   the 60 fps limit and real time, for a number of seconds
+
+#include "BenchSeam.h"
+#include "Harness.h"
+#include "KWELFoot.h"
+#include "Pilot.h"
+#include "RealSeam.h"
+#include "platform/Platform.h"
+
+#include <cstdio>
+#include <memory>
+
+namespace {
+
+// Play is warm once every cue has been heard and a hit and a catch have run:
+// each voice is bound to its buffer, each HUD text has been rebuilt and the
+// settings file written.
+bool playIsWarm(const KWELFoot& game, const BenchSeam& seam)
+{
+    return seam.everyCueHeard() && seam.cuesOf(game.hitSound) > 0 && seam.cuesOf(game.catchSound) > 0;
+}
+
+int startup()
+{
+    // As main() does it.
+    if (!platform::displayAvailable())
+        return 1;
+    RealSeam realSeam;
+    UseSeam useRealSeam(realSeam);
+    auto game = std::make_shared<KWELFoot>();
+    game->processEvents();
+    game->update();
+    game->render();
+    bench::report("seconds_to_first_frame", bench::secondsSinceLaunch());
+    bench::dumpCallgrind("first frame shown");
+    return 0;
+}
+
+int measure(const bench::Options& options)
+{
+    const bool capped = options.mode == "capped";
+    const bool play = options.scene == "play";
+    const std::size_t frames = capped ? static_cast<std::size_t>(options.seconds * 60 * 2)
+                                      : static_cast<std::size_t>(options.frames);
+    // A catch shows its fly-back inside one pass of the loop: room for it.
+    bench::FrameLog log(frames + 100);
+
+    // Capped at the start screen the game runs as shipped, keys from the
+    // keyboard; otherwise the pilot plays.
+    const auto keys = capped && !play ? BenchSeam::Keys::Keyboard : BenchSeam::Keys::Pilot;
+    BenchSeam seam(capped ? BenchSeam::Time::Real : BenchSeam::Time::Fake, keys, capped ? 60 : 0, log);
+    UseSeam useSeam(seam);
+    auto game = std::make_shared<KWELFoot>();
+    Pilot pilot(*game, seam.fake);
+
+    long firstCatchFrame = -1;
+    const auto pass = [&] {
+        if (play)
+            pilot.steer();
+        const long framesBefore = seam.framesShown();
+        const long catchesBefore = seam.cuesOf(game->catchSound);
+        game->processEvents();
+        game->update();
+        game->render();
+        if (firstCatchFrame < 0 && seam.cuesOf(game->catchSound) > catchesBefore)
+            firstCatchFrame = framesBefore;
+    };
+
+    // Real time is too slow to wait for the zapp: a capped run warms up for
+    // a second only.
+    const long warmup = capped ? 60 : options.warmup;
+    const bool waitForPlay = play && !capped && !options.exactWarmup;
+    constexpr long longestWarmup = 60 * 60 * 10;
+    while (seam.framesShown() < longestWarmup &&
+           (seam.framesShown() < warmup || (waitForPlay && !playIsWarm(*game, seam))))
+        pass();
+    if (seam.framesShown() >= longestWarmup) {
+        std::fputs("frames: play did not warm up (no hit, catch or zapp in ten minutes of play)\n", stderr);
+        return 1;
+    }
+    const long warmupFrames = seam.framesShown();
+
+    if (options.attribute && !bench::attributeAllocations())
+        return 1;
+    firstCatchFrame = -1;
+    const long catchesBefore = seam.cuesOf(game->catchSound);
+    const long hitsBefore = seam.cuesOf(game->hitSound);
+    const long stepsBefore = seam.cuesOf(game->stepSound);
+    bench::Measurement measurement;
+    log.startAt(bench::wallNanos());
+    measurement.begin();
+    if (capped) {
+        const std::int64_t until = bench::wallNanos() + static_cast<std::int64_t>(options.seconds * 1e9);
+        while (bench::wallNanos() < until)
+            pass();
+    } else {
+        while (log.framesShown() < frames)
+            pass();
+    }
+    measurement.end();
+
+    bench::report("warmup_frames", static_cast<double>(warmupFrames));
+    measurement.report(log.framesShown(), options.attribute);
+    bench::report("catches", static_cast<double>(seam.cuesOf(game->catchSound) - catchesBefore));
+    bench::report("hits", static_cast<double>(seam.cuesOf(game->hitSound) - hitsBefore));
+    bench::report("barrier_steps", static_cast<double>(seam.cuesOf(game->stepSound) - stepsBefore));
+    bench::report("first_catch_frame", static_cast<double>(firstCatchFrame));
+    bench::report("score", game->score);
+    if (capped) {
+        bench::report("frames_over_25ms", static_cast<double>(log.framesLongerThan(25000000)));
+        bench::report("fewest_frames_in_a_second", static_cast<double>(log.fewestFramesInASecond()));
+        bench::report("median_frame_ms", log.medianIntervalMillis());
+    }
+    if (!options.trace.empty())
+        log.write(options.trace);
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    const bench::Options options = bench::parseOptions(argc, argv);
+    if (options.mode == "startup")
+        return startup();
+    return measure(options);
+}
