@@ -93,6 +93,12 @@ void FrameLog::shown()
         stamps.push_back(wallNanos());
 }
 
+void FrameLog::mark(std::size_t frame, const char* what)
+{
+    if (marks.size() < marks.capacity())
+        marks.emplace_back(frame, what);
+}
+
 std::size_t FrameLog::framesLongerThan(std::int64_t nanos) const
 {
     std::size_t longer = 0;
@@ -136,8 +142,13 @@ void FrameLog::write(const std::string& path) const
     std::ofstream out(path);
     if (!out)
         throw std::runtime_error("cannot write " + path);
-    for (std::size_t i = 1; i < stamps.size(); ++i)
-        out << i << ' ' << static_cast<double>(stamps[i] - stamps[i - 1]) * 1e-6 << '\n';
+    auto mark = marks.begin();
+    for (std::size_t i = 1; i < stamps.size(); ++i) {
+        const char* what = "-";
+        if (mark != marks.end() && mark->first == i)
+            what = (mark++)->second;
+        out << i << ' ' << static_cast<double>(stamps[i] - stamps[i - 1]) * 1e-6 << ' ' << what << '\n';
+    }
 }
 
 void Measurement::begin()

@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace bench {
@@ -69,20 +70,33 @@ private:
 // that keeping them allocates nothing.
 class FrameLog {
 public:
-    explicit FrameLog(std::size_t capacity) { stamps.reserve(capacity + 1); }
+    explicit FrameLog(std::size_t capacity)
+    {
+        stamps.reserve(capacity + 1);
+        marks.reserve(256);
+    }
     void shown();
+    // Notes that frame `frame` (counted from 1) carried `what`, a string
+    // literal; frames are marked in order.
+    void mark(std::size_t frame, const char* what);
     std::size_t framesShown() const { return stamps.empty() ? 0 : stamps.size() - 1; }
-    void clear() { stamps.clear(); }
-    void startAt(std::int64_t nanos) { stamps.assign(1, nanos); }
+    void startAt(std::int64_t nanos)
+    {
+        stamps.assign(1, nanos);
+        marks.clear();
+    }
     // Frames whose interval exceeded `nanos`, and the fewest frames shown in
     // any one-second stretch.
     std::size_t framesLongerThan(std::int64_t nanos) const;
     std::size_t fewestFramesInASecond() const;
     double medianIntervalMillis() const;
+    // One line per frame: its number, its time in milliseconds and what it
+    // carried, or "-".
     void write(const std::string& path) const;
 
 private:
     std::vector<std::int64_t> stamps;
+    std::vector<std::pair<std::size_t, const char*>> marks;
 };
 
 // One stretch of measured frames: wall and CPU time, heap allocations and,

@@ -59,17 +59,26 @@ int measure(const bench::Options& options)
     auto game = std::make_shared<KWELFoot>();
     Pilot pilot(*game, seam.fake);
 
+    // The first frame a pass shows carries its catch or hit: a catch's own
+    // work (cue, HUD, save) runs before the first frame of its fly-back.
     long firstCatchFrame = -1;
     const auto pass = [&] {
         if (play)
             pilot.steer();
         const long framesBefore = seam.framesShown();
+        const std::size_t loggedBefore = log.framesShown();
         const long catchesBefore = seam.cuesOf(game->catchSound);
+        const std::int32_t livesBefore = game->lives;
         game->processEvents();
         game->update();
         game->render();
-        if (firstCatchFrame < 0 && seam.cuesOf(game->catchSound) > catchesBefore)
-            firstCatchFrame = framesBefore;
+        if (seam.cuesOf(game->catchSound) > catchesBefore) {
+            log.mark(loggedBefore + 1, "catch");
+            if (firstCatchFrame < 0)
+                firstCatchFrame = framesBefore;
+        } else if (game->lives < livesBefore) {
+            log.mark(loggedBefore + 1, "hit");
+        }
     };
 
     // Real time is too slow to wait for the zapp: a capped run warms up for

@@ -1,0 +1,200 @@
+#!/usr/bin/env bash
+# Turns the results of measure.sh into the table of bench/README.md (between
+# its results markers) and the plot bench/frame-times.png.
+# Usage: report.sh RESULTS
+set -euo pipefail
+bench=$(cd "$(dirname "$0")" && pwd)
+results=$1
+
+# value FILE KEY: the value of KEY in a key=value file
+value() { sed -n "s/^$2=//p" "$1" | tail -n 1; }
+# totals FILE: the instructions in a callgrind output file
+totals() { sed -n 's/^totals: *//p' "$1"; }
+# median: of the numbers on standard input
+median() { sort -g | awk '{ v[NR] = $1 } END { print (NR % 2 ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2) }'; }
+# calc EXPRESSION: awk arithmetic, printed with up to six significant digits
+calc() { awk "BEGIN { printf \"%.6g\", $1 }"; }
+# fixed DIGITS NUMBER
+fixed() { awk -v d="$1" -v x="$2" 'BEGIN { printf "%.*f", d, x }'; }
+# per_run PREFIX KEY [PER-KEY [SCALE]]: KEY (divided by PER-KEY, times SCALE)
+# in each PREFIX-<n>.txt, the median over the runs
+per_run() {
+    local prefix=$1 key=$2 per=${3:-} scale=${4:-1} file
+    for file in "$results/$prefix"-[0-9].txt; do
+        if [ -n "$per" ]; then
+            calc "$(value "$file" "$key") / $(value "$file" "$per") * $scale"
+        else
+            calc "$(value "$file" "$key") * $scale"
+        fi
+        echo
+    done | median
+}
+# yes_no CONDITION
+yes_no() { awk "BEGIN { print ($1) ? \"yes\" : \"**no**\" }"; }
+
+# --- instructions ------------------------------------------------------------------------------
+per_frame_instructions() {
+    calc "$(totals "$results/$1.cg-01") / $(value "$results/$1.txt" frames)"
+}
+g_is=$(per_frame_instructions callgrind-frames-game-start)
+f_is=$(per_frame_instructions callgrind-frames-floor-start)
+g_ip=$(per_frame_instructions callgrind-frames-game-play)
+f_ip=$(per_frame_instructions callgrind-frames-floor-play)
+g_su=$(totals "$results/callgrind-startup-game.cg.1-01")
+f_su=$(totals "$results/callgrind-startup-floor.cg.1-01")
+s_su=$(totals "$results/callgrind-startup-floor-silent.cg.1-01")
+g_ip_catches=$(value "$results/callgrind-frames-game-play.txt" catches)
+g_ip_frames=$(value "$results/callgrind-frames-game-play.txt" frames)
+
+# --- times -------------------------------------------------------------------------------------
+startup_ms() { per_run "startup-$1" seconds_to_first_frame "" 1000; }
+g_sw=$(startup_ms game)
+f_sw=$(startup_ms floor)
+s_sw=$(startup_ms floor-silent)
+g_ws=$(per_run frames-game-start wall_seconds frames 1000)
+f_ws=$(per_run frames-floor-start wall_seconds frames 1000)
+g_cs=$(per_run frames-game-start cpu_seconds frames 1000)
+f_cs=$(per_run frames-floor-start cpu_seconds frames 1000)
+g_wp=$(per_run frames-game-play wall_seconds frames 1000)
+f_wp=$(per_run frames-floor-play wall_seconds frames 1000)
+g_cp=$(per_run frames-game-play cpu_seconds frames 1000)
+f_cp=$(per_run frames-floor-play cpu_seconds frames 1000)
+
+# --- allocations -------------------------------------------------------------------------------
+a() { value "$results/allocations-$1.txt" "$2"; }
+g_ap=$(calc "$(a game-play allocations) / $(a game-play frames)")
+f_ap=$(calc "$(a floor-play allocations) / $(a floor-play frames)")
+g_ap_own=$(calc "$(a game-play allocations_game_code) / $(a game-play frames)")
+f_ap_own=$(calc "$(a floor-play allocations_game_code) / $(a floor-play frames)")
+g_ap_own_total=$(a game-play allocations_game_code)
+g_ap_keys=$(calc "$(a game-play allocations_keys_focus) / $(a game-play frames)")
+g_ap_draw=$(calc "$(a game-play allocations_drawing) / $(a game-play frames)")
+f_ap_draw=$(calc "$(a floor-play allocations_drawing) / $(a floor-play frames)")
+g_ap_other=$(calc "$(a game-play allocations_other_threads) / $(a game-play frames)")
+g_ap_catches=$(a game-play catches)
+g_ap_hits=$(a game-play hits)
+g_ap_frames=$(a game-play frames)
+g_as_own=$(calc "$(a game-start allocations_game_code) / $(a game-start frames)")
+g_as=$(calc "$(a game-start allocations) / $(a game-start frames)")
+f_as=$(calc "$(a floor-start allocations) / $(a floor-start frames)")
+g_as_keys=$(calc "$(a game-start allocations_keys_focus) / $(a game-start frames)")
+
+# --- capped runs -------------------------------------------------------------------------------
+rss() { per_run "capped-$1" peak_rss_kb "" "1 / 1024"; }
+g_rs=$(rss game-start)
+g_rp=$(rss game-play)
+f_rs=$(rss floor-start)
+f_rp=$(rss floor-play)
+s_rs=$(rss floor-silent-start)
+cpu_per_second() { per_run "capped-$1" cpu_seconds wall_seconds; }
+g_us=$(cpu_per_second game-start)
+g_up=$(cpu_per_second game-play)
+f_us=$(cpu_per_second floor-start)
+f_up=$(cpu_per_second floor-play)
+s_us=$(cpu_per_second floor-silent-start)
+fps() { per_run "capped-$1" frames wall_seconds; }
+fewest() { per_run "capped-$1" fewest_frames_in_a_second; }
+g_fs=$(fps game-start)
+g_fp=$(fps game-play)
+f_fs=$(fps floor-start)
+f_fp=$(fps floor-play)
+g_ls=$(fewest game-start)
+g_lp=$(fewest game-play)
+f_ls=$(fewest floor-start)
+f_lp=$(fewest floor-play)
+frame_ms() { per_run "capped-$1" median_frame_ms; }
+g_ms=$(frame_ms game-start)
+g_mp=$(frame_ms game-play)
+f_ms=$(frame_ms floor-start)
+f_mp=$(frame_ms floor-play)
+
+# --- update alone ------------------------------------------------------------------------------
+# update NAME FIELD: FIELD (cpu_time or real_time, in ns) of NAME's median in
+# Google Benchmark's JSON, which puts one key on each line
+update() {
+    awk -v n="\"$1_median\"," -v f="\"$2\":" '
+        $1 == "\"name\":" { inside = ($2 == n) }
+        inside && $1 == f { sub(/,$/, "", $2); print $2 + 0; exit }' "$results/update.json"
+}
+u_start=$(update BM_UpdateStartScreen cpu_time)
+u_play=$(update BM_UpdatePlay cpu_time)
+u_play_wall=$(update BM_UpdatePlay real_time)
+u_loop=$(update BM_UpdatePlayLoopOnly cpu_time)
+u_x=$(update BM_UpdatePlayAskingX cpu_time)
+u_x_wall=$(update BM_UpdatePlayAskingX real_time)
+
+# The one allocation a catch's save makes is the C library's stdio stream.
+if [ "$g_ap_own_total" -eq 0 ]; then
+    own_met=yes
+elif [ "$g_ap_own_total" -eq "$g_ap_catches" ]; then
+    own_met="**no**: one per catch, the save's stdio stream"
+else
+    own_met="**no**"
+fi
+
+# --- the table ---------------------------------------------------------------------------------
+m() { fixed 2 "$(calc "$1 / 1000000")"; }
+r() { fixed 3 "$(calc "$1 / $2")"; }
+table=$(
+    cat <<EOF
+| What | Game | Floor | Game ÷ floor | Target | Met | How |
+|---|---|---|---|---|---|---|
+| Instructions per frame, start screen | $(m "$g_is") M | $(m "$f_is") M | $(r "$g_is" "$f_is") | ≤ 1.02 | $(yes_no "$g_is <= 1.02 * $f_is") | callgrind, main thread, 10 steady frames after 30 |
+| Instructions per frame, play | $(m "$g_ip") M | $(m "$f_ip") M | $(r "$g_ip" "$f_ip") | ≤ 1.02 | $(yes_no "$g_ip <= 1.02 * $f_ip") | callgrind, main thread; game: $g_ip_frames frames from just before its first catch ($g_ip_catches catch, its save and 70-frame fly-back); floor: 10 frames |
+| Instructions to the first frame | $(m "$g_su") M | $(m "$f_su") M | $(r "$g_su" "$f_su") | ≤ 1.10 | $(yes_no "$g_su <= 1.10 * $f_su") | callgrind, main thread, launch to the first frame shown, assets decoded, shaders compiled |
+| … floor without sound | | $(m "$s_su") M | $(r "$g_su" "$s_su") | | | the floor with the audio device left closed |
+| Time to the first frame | $(fixed 0 "$g_sw") ms | $(fixed 0 "$f_sw") ms | $(r "$g_sw" "$f_sw") | | | wall, from the shell's exec to the first frame shown, median of 7 |
+| … floor without sound | | $(fixed 0 "$s_sw") ms | $(r "$g_sw" "$s_sw") | | | |
+| Wall time per frame, start screen | $(fixed 2 "$g_ws") ms | $(fixed 2 "$f_ws") ms | $(r "$g_ws" "$f_ws") | | | uncapped, 600 frames, median of 3 runs |
+| CPU time per frame, start screen | $(fixed 2 "$g_cs") ms | $(fixed 2 "$f_cs") ms | $(r "$g_cs" "$f_cs") | | | all threads, same runs |
+| Wall time per frame, play | $(fixed 2 "$g_wp") ms | $(fixed 2 "$f_wp") ms | $(r "$g_wp" "$f_wp") | | | uncapped, a scripted minute (3600 frames), median of 3 runs |
+| CPU time per frame, play | $(fixed 2 "$g_cp") ms | $(fixed 2 "$f_cp") ms | $(r "$g_cp" "$f_cp") | | | all threads, same runs |
+| Heap allocations per frame, play: all | $(fixed 2 "$g_ap") | $(fixed 2 "$f_ap") | | | | counting malloc, every thread, the scripted minute |
+| … made by the game's own code | $(fixed 4 "$g_ap_own") ($g_ap_own_total in $g_ap_frames frames) | $(fixed 0 "$f_ap_own") | | 0 | $own_met | $g_ap_catches catches, $g_ap_hits hits, every cue; the rest of the main thread outside SFML's drawing, events, keys and focus |
+| … made by SFML drawing, showing and events | $(fixed 2 "$g_ap_draw") | $(fixed 2 "$f_ap_draw") | | | | found on the call stack |
+| … made by SFML asking X for the focus and keys | $(fixed 2 "$g_ap_keys") | 0 | | | | the floor reads no keys |
+| … made by other threads | $(fixed 2 "$g_ap_other") | | | | | |
+| Heap allocations per frame, start screen | $(fixed 2 "$g_as") (own code $(fixed 2 "$g_as_own"), keys and focus $(fixed 2 "$g_as_keys")) | $(fixed 2 "$f_as") | | | | 600 frames |
+| Peak RSS, start screen | $(fixed 1 "$g_rs") MiB | $(fixed 1 "$f_rs") MiB | +$(fixed 1 "$(calc "$g_rs - $f_rs")") MiB | ≤ floor + 8 MiB | $(yes_no "$g_rs <= $f_rs + 8") | GNU time, the capped runs, median of 3 |
+| Peak RSS, play | $(fixed 1 "$g_rp") MiB | $(fixed 1 "$f_rp") MiB | +$(fixed 1 "$(calc "$g_rp - $f_rp")") MiB | ≤ floor + 8 MiB | $(yes_no "$g_rp <= $f_rp + 8") | |
+| … floor without sound | | $(fixed 1 "$s_rs") MiB | +$(fixed 1 "$(calc "$g_rs - $s_rs")") MiB | | | start screen |
+| CPU per wall second, capped, start screen | $(fixed 3 "$g_us") | $(fixed 3 "$f_us") | $(r "$g_us" "$f_us") | ≤ 1.05 | $(yes_no "$g_us <= 1.05 * $f_us") | 60 fps limit, real time, 10 s after a second's warm-up, all threads, median of 3; the game as shipped, keys from the keyboard |
+| CPU per wall second, capped, play | $(fixed 3 "$g_up") | $(fixed 3 "$f_up") | $(r "$g_up" "$f_up") | ≤ 1.05 | $(yes_no "$g_up <= 1.05 * $f_up") | the pilot plays; focus and keys asked of X as shipped |
+| … floor without sound | | $(fixed 3 "$s_us") | $(r "$g_us" "$s_us") | | | start screen |
+| Frames per second held, capped, start screen | $(fixed 1 "$g_fs") (fewest in a second: $g_ls) | $(fixed 1 "$f_fs") (fewest: $f_ls) | | ≥ 59 | $(yes_no "$g_fs >= 59") | frames shown ÷ wall time; fewest frames in any one-second stretch |
+| Frames per second held, capped, play | $(fixed 1 "$g_fp") (fewest in a second: $g_lp) | $(fixed 1 "$f_fp") (fewest: $f_lp) | | ≥ 59 | $(yes_no "$g_fp >= 59") | |
+| Median frame, capped, start screen and play | $(fixed 2 "$g_ms") ms, $(fixed 2 "$g_mp") ms | $(fixed 2 "$f_ms") ms, $(fixed 2 "$f_mp") ms | | | | SFML's limiter sleeps the rest of 16.67 ms, then some |
+| \`update\` alone, play | $(fixed 0 "$u_play") ns | | | < 1 µs | $(yes_no "$u_play < 1000") | Google Benchmark, CPU time, median of 5; wall $(fixed 0 "$u_play_wall") ns; the loop without update $(fixed 0 "$u_loop") ns |
+| \`update\` alone, start screen | $(fixed 0 "$u_start") ns | | | < 1 µs | $(yes_no "$u_start < 1000") | |
+| \`update\` asking X for focus and keys, play | $(fixed 0 "$u_x") ns | | | | | as shipped: CPU $(fixed 0 "$u_x") ns, wall $(fixed 0 "$u_x_wall") ns, almost all of it X round trips |
+EOF
+)
+
+machine=$(cat "$results/machine.txt")
+
+# --- into the README ---------------------------------------------------------------------------
+readme="$bench/README.md"
+begin='<!-- results:begin -->'
+end='<!-- results:end -->'
+grep -q "^$begin\$" "$readme" && grep -q "^$end\$" "$readme" || {
+    echo "report: $readme lacks the results markers" >&2
+    exit 1
+}
+{
+    sed "/^$begin\$/q" "$readme"
+    echo
+    echo "Measured $(date -u '+%Y-%m-%d %H:%M UTC') by \`make bench\`."
+    echo
+    echo "$table"
+    echo
+    echo "$machine"
+    echo
+    sed -n "/^$end\$/,\$p" "$readme"
+} >"$readme.new"
+mv "$readme.new" "$readme"
+
+# --- the plot ----------------------------------------------------------------------------------
+gnuplot -e "game='$results/trace-game-play.txt'; floor='$results/trace-floor-play.txt'; out='$bench/frame-times.png'" \
+    "$bench/frame-times.gp"
+
+echo "report: table written into $readme, plot into $bench/frame-times.png"
