@@ -15,7 +15,10 @@ case=$3
 
 work=$(mktemp -d)
 pid=""
-trap '[ -n "$pid" ] && kill "$pid" 2>/dev/null; rm -rf "$work"' EXIT
+x_server=""
+trap '[ -n "$pid" ] && kill "$pid" 2>/dev/null; [ -n "$x_server" ] && kill "$x_server" 2>/dev/null; rm -rf "$work"' EXIT
+. "$(dirname "$0")/own_x_server.sh"
+start_own_x_server "$work"
 cp -r "$source_dir/resources" "$work/"
 cd "$work/resources"
 
