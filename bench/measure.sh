@@ -21,7 +21,7 @@ version() { dpkg-query -W -f '${Version}' "$1" 2>/dev/null || echo unknown; }
 cat >"$results/machine.txt" <<EOF
 The machine: $(sed -n 's/^model name[[:space:]]*: //p' /proc/cpuinfo | head -n 1), $(nproc) cores,
 $(awk '/^MemTotal/ { printf "%.0f GiB", $2 / 1048576 }' /proc/meminfo) of memory, no GPU;
-$(. /etc/os-release && echo "$PRETTY_NAME"), Linux $(uname -r). Drawing: Xvfb $(version xvfb), Mesa llvmpipe
+$(sed -n 's/^PRETTY_NAME="\(.*\)"$/\1/p' /etc/os-release), Linux $(uname -r). Drawing: Xvfb $(version xvfb), Mesa llvmpipe
 $(version libgl1-mesa-dri); SFML $(version libsfml-dev); OpenAL Soft $(version libopenal1) on its null
 driver; valgrind $(version valgrind). Load average when measuring began: $(cut -d ' ' -f 1-3 /proc/loadavg)
 (the machine is shared: wall times are noisy; instruction counts are the figures to compare).

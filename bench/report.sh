@@ -176,14 +176,14 @@ machine=$(cat "$results/machine.txt")
 readme="$bench/README.md"
 begin='<!-- results:begin -->'
 end='<!-- results:end -->'
-grep -q "^$begin\$" "$readme" && grep -q "^$end\$" "$readme" || {
+if ! grep -q "^$begin\$" "$readme" || ! grep -q "^$end\$" "$readme"; then
     echo "report: $readme lacks the results markers" >&2
     exit 1
-}
+fi
 {
     sed "/^$begin\$/q" "$readme"
     echo
-    echo "Measured $(date -u '+%Y-%m-%d %H:%M UTC') by \`make bench\`."
+    echo "Measured $(date -u -r "$results/machine.txt" '+%Y-%m-%d %H:%M UTC') by \`make bench\`."
     echo
     echo "$table"
     echo
