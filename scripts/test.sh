@@ -26,9 +26,8 @@ cmake --build "$root/build/fuzz" -j "$jobs"
 # shipped binary, which the plain run covers.
 not_game_code='^(Assets/(PictureAsset|CutOutPicture|SoundAsset)|FontAsset\.|OrthoticAsset\.|WindowIcon\.|package_|play\.)'
 
-# -noreset: the game opens and closes a display connection to check for one
-# before its window's; a server that resets when its last client leaves may
-# refuse the next.
+# -noreset: the tests start and end X clients one after another, and a
+# server that resets whenever its last client leaves may refuse the next.
 xvfb=(xvfb-run -a -s "-screen 0 1920x1080x24 -nolisten tcp -noreset")
 export ALSOFT_DRIVERS=null
 failed=()
