@@ -196,12 +196,6 @@ void report(const char* key, double value)
     std::fflush(stdout);
 }
 
-void report(const char* key, const std::string& value)
-{
-    std::printf("%s=%s\n", key, value.c_str());
-    std::fflush(stdout);
-}
-
 double secondsSinceLaunch()
 {
     const char* launched = std::getenv("KWEL_BENCH_LAUNCHED");

@@ -126,7 +126,6 @@ private:
 
 // Prints `key=value` on stdout for the bench script to collect.
 void report(const char* key, double value);
-void report(const char* key, const std::string& value);
 
 // Seconds since the bench script launched this process (it passes bash's
 // $EPOCHREALTIME in KWEL_BENCH_LAUNCHED); -1 when it did not say.
