@@ -1,22 +1,31 @@
 #!/usr/bin/env bash
-# Starts the shipped game as a player would, in a folder of its own, checks
-# its window and quits it with ESC.
+# Starts the shipped game as a player would, in a folder and on an X server
+# of its own, checks its window and quits it with ESC. In the sanitized
+# build this is the real binary's run under the sanitizers.
 set -euo pipefail
 game=$1
 source_dir=$2
 
 work=$(mktemp -d)
-trap 'kill "$pid" 2>/dev/null || true; rm -rf "$work"' EXIT
+pid=""
+x_server=""
+cleanup() {
+    if [ -n "$pid" ]; then kill "$pid" 2>/dev/null || true; fi
+    if [ -n "$x_server" ]; then kill "$x_server" 2>/dev/null || true; fi
+    rm -rf "$work"
+}
+trap cleanup EXIT
+. "$(dirname "$0")/own_x_server.sh"
+start_own_x_server "$work"
 cp -r "$source_dir/resources" "$work/"
 cd "$work"
 
 ${KWEL_LAUNCHER:+"$KWEL_LAUNCHER"} "$game" &
 pid=$!
 
-# The unit tests' windows share the title; the game's instance name is its own.
 window=""
 for _ in $(seq 100); do
-    window=$(xdotool search --classname '^kwel-pebblor$' 2>/dev/null | head -n 1 || true)
+    window=$(xdotool search --name '^KWEL Pebblor$' 2>/dev/null | head -n 1 || true)
     [ -n "$window" ] && break
     sleep 0.1
 done
