@@ -17,7 +17,7 @@ work=$(mktemp -d)
 pid=""
 x_server=""
 trap '[ -n "$pid" ] && kill "$pid" 2>/dev/null; [ -n "$x_server" ] && kill "$x_server" 2>/dev/null; rm -rf "$work"' EXIT
-. "$(dirname "$0")/own_x_server.sh"
+. "$(dirname "$0")/game_session.sh"
 start_own_x_server "$work"
 cp -r "$source_dir/resources" "$work/"
 cd "$work/resources"

@@ -12,10 +12,10 @@ build_config=$3
 
 work=$(cd "$(mktemp -d)" && pwd -P)
 pid=""
-xvfb=""
+x_server=""
 cleanup() {
     [ -z "$pid" ] || kill "$pid" 2>/dev/null || true
-    [ -z "$xvfb" ] || kill "$xvfb" 2>/dev/null || true
+    [ -z "$x_server" ] || kill "$x_server" 2>/dev/null || true
     rm -rf "$work"
 }
 trap cleanup EXIT
@@ -24,17 +24,8 @@ fail() {
     exit 1
 }
 
-# An X server of its own, so no other test's window is taken for the game's;
-# it picks a free display number itself, so parallel runs never collide.
-Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp 3>"$work/display" 2>/dev/null &
-xvfb=$!
-for _ in $(seq 100); do
-    [ -s "$work/display" ] && break
-    sleep 0.1
-done
-[ -s "$work/display" ] || fail "Xvfb did not start"
-DISPLAY=":$(cat "$work/display")"
-export DISPLAY
+. "$(dirname "$0")/game_session.sh"
+start_own_x_server "$work" || fail "Xvfb did not start"
 
 # --- the package -------------------------------------------------------------------------------
 "$cpack" --config "$cpack_config" -C "$build_config" -G DEB -B "$work/out" >"$work/cpack.log" 2>&1 ||
@@ -76,12 +67,7 @@ cd "$work/elsewhere"
 
 "$launcher" &
 pid=$!
-window=""
-for _ in $(seq 100); do
-    window=$(xdotool search --name '^KWEL Pebblor$' 2>/dev/null | head -n 1 || true)
-    [ -n "$window" ] && break
-    sleep 0.1
-done
+wait_for_game_window
 [ -n "$window" ] || fail "no window titled 'KWEL Pebblor' appeared"
 
 # The launcher gave way to the game itself, in the player's folder.
@@ -101,18 +87,7 @@ done
 [ "$(saved_width)" = 600 ] || fail "no record file saved at the resize in $folder"
 [ ! -e "$work/elsewhere/KWEL_Pebblor.CFG" ] || fail "the record went into the folder the game was started from"
 
-xdotool windowfocus --sync "$window"
-# On a busy machine a frame can come too late to see a short press; a game that
-# ignores ESC still fails all three.
-for _ in 1 2 3; do
-    xdotool keydown Escape sleep 0.3 keyup Escape
-    for _ in $(seq 50); do
-        kill -0 "$pid" 2>/dev/null || break
-        sleep 0.1
-    done
-    kill -0 "$pid" 2>/dev/null || break
-done
-kill -0 "$pid" 2>/dev/null && fail "the game did not quit on ESC"
+quit_with_escape || fail "the game did not quit on ESC"
 status=0
 wait "$pid" || status=$?
 pid=""

@@ -20,7 +20,7 @@ x_server=""
 trap '[ -n "$pid" ] && kill "$pid" 2>/dev/null; [ -n "$x_server" ] && kill "$x_server" 2>/dev/null; rm -rf "$work"' EXIT
 cp -r "$source_dir/resources" "$work/"
 cd "$work"
-. "$(dirname "$0")/own_x_server.sh"
+. "$(dirname "$0")/game_session.sh"
 start_own_x_server "$work"
 
 preload=""
@@ -42,13 +42,8 @@ pid=$!
 
 # Under valgrind the game starts in about ten seconds on an idle machine,
 # and may take minutes on a busy one.
-window=""
-for _ in $(seq 1200); do
-    window=$(xdotool search --classname '^kwel-pebblor$' 2>/dev/null | head -n 1 || true)
-    [ -n "$window" ] && break
-    kill -0 "$pid" 2>/dev/null || fail "the game ended before its window appeared"
-    sleep 0.25
-done
+wait_for_game_window 3000
+kill -0 "$pid" 2>/dev/null || fail "the game ended before its window appeared"
 [ -n "$window" ] || fail "no game window appeared within 5 minutes"
 
 # A resize is saved in the frame that handles it: the file shows that the
@@ -65,14 +60,7 @@ done
 xdotool windowfocus --sync "$window"
 xdotool keydown space sleep 2 keyup space
 xdotool keydown Down sleep 6 keyup Down
-for _ in $(seq 20); do
-    xdotool keydown Escape sleep 1 keyup Escape
-    for _ in $(seq 20); do
-        kill -0 "$pid" 2>/dev/null || break 2
-        sleep 0.5
-    done
-done
-kill -0 "$pid" 2>/dev/null && fail "the game did not quit on ESC"
+quit_with_escape 1 20 || fail "the game did not quit on ESC"
 
 status=0
 wait "$pid" || status=$?
