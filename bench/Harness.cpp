@@ -137,6 +137,17 @@ double FrameLog::medianIntervalMillis() const
     return static_cast<double>(*middle) * 1e-6;
 }
 
+void FrameLog::reportAndWrite(bool capped, const std::string& tracePath) const
+{
+    if (capped) {
+        report("frames_over_25ms", static_cast<double>(framesLongerThan(25000000)));
+        report("fewest_frames_in_a_second", static_cast<double>(fewestFramesInASecond()));
+        report("median_frame_ms", medianIntervalMillis());
+    }
+    if (!tracePath.empty())
+        write(tracePath);
+}
+
 void FrameLog::write(const std::string& path) const
 {
     std::ofstream out(path);

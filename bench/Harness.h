@@ -93,6 +93,9 @@ public:
     // One line per frame: its number, its time in milliseconds and what it
     // carried, or "-".
     void write(const std::string& path) const;
+    // Prints how steady a capped run kept its frames, and writes the frames
+    // to `tracePath` unless it is empty.
+    void reportAndWrite(bool capped, const std::string& tracePath) const;
 
 private:
     std::vector<std::int64_t> stamps;

@@ -165,12 +165,6 @@ int main(int argc, char** argv)
     measurement.end();
 
     measurement.report(log.framesShown(), options.attribute);
-    if (capped) {
-        bench::report("frames_over_25ms", static_cast<double>(log.framesLongerThan(25000000)));
-        bench::report("fewest_frames_in_a_second", static_cast<double>(log.fewestFramesInASecond()));
-        bench::report("median_frame_ms", log.medianIntervalMillis());
-    }
-    if (!options.trace.empty())
-        log.write(options.trace);
+    log.reportAndWrite(capped, options.trace);
     return 0;
 }

@@ -121,13 +121,7 @@ int measure(const bench::Options& options)
     bench::report("barrier_steps", static_cast<double>(seam.cuesOf(game->stepSound) - stepsBefore));
     bench::report("first_catch_frame", static_cast<double>(firstCatchFrame));
     bench::report("score", game->score);
-    if (capped) {
-        bench::report("frames_over_25ms", static_cast<double>(log.framesLongerThan(25000000)));
-        bench::report("fewest_frames_in_a_second", static_cast<double>(log.fewestFramesInASecond()));
-        bench::report("median_frame_ms", log.medianIntervalMillis());
-    }
-    if (!options.trace.empty())
-        log.write(options.trace);
+    log.reportAndWrite(capped, options.trace);
     return 0;
 }
 
