@@ -6,18 +6,8 @@ set -euo pipefail
 game=$1
 source_dir=$2
 
-work=$(mktemp -d)
-pid=""
-x_server=""
-cleanup() {
-    if [ -n "$pid" ]; then kill "$pid" 2>/dev/null || true; fi
-    if [ -n "$x_server" ]; then kill "$x_server" 2>/dev/null || true; fi
-    rm -rf "$work"
-}
-trap cleanup EXIT
 . "$(dirname "$0")/game_session.sh"
-start_own_x_server "$work"
-cp -r "$source_dir/resources" "$work/"
+begin_session "$source_dir"
 cd "$work"
 
 ${KWEL_LAUNCHER:+"$KWEL_LAUNCHER"} "$game" &

@@ -13,13 +13,8 @@ game=$1
 source_dir=$2
 case=$3
 
-work=$(mktemp -d)
-pid=""
-x_server=""
-trap '[ -n "$pid" ] && kill "$pid" 2>/dev/null; [ -n "$x_server" ] && kill "$x_server" 2>/dev/null; rm -rf "$work"' EXIT
 . "$(dirname "$0")/game_session.sh"
-start_own_x_server "$work"
-cp -r "$source_dir/resources" "$work/"
+begin_session "$source_dir"
 cd "$work/resources"
 
 cut_in_half() { head -c $(($(stat -c %s "$1") / 2)) "$1" >"$1.half" && mv "$1.half" "$1"; }

@@ -1,6 +1,24 @@
 # Sourced by the tests that drive the shipped game through X, for what they
 # all do the same way. They keep the game's process id in `pid`.
 
+# Makes the test's folder, `work` (with a copy of the resources of the
+# SOURCE_DIR given), and its X server; the game, the server and the folder
+# go when the test ends, however it ends.
+begin_session() {
+    work=$(cd "$(mktemp -d)" && pwd -P)
+    pid=""
+    x_server=""
+    trap end_session EXIT
+    start_own_x_server "$work"
+    if [ $# -gt 0 ]; then cp -r "$1/resources" "$work/"; fi
+}
+
+end_session() {
+    if [ -n "$pid" ]; then kill "$pid" 2>/dev/null || true; fi
+    if [ -n "$x_server" ]; then kill "$x_server" 2>/dev/null || true; fi
+    rm -rf "$work"
+}
+
 # Starts an X server of the test's own (Xvfb, 1920 x 1080) and points DISPLAY
 # at it: the game's window is then the only one there, while on the display
 # the other tests share another test's game may have one of the same name.

@@ -10,22 +10,13 @@ cpack=$1
 cpack_config=$2
 build_config=$3
 
-work=$(cd "$(mktemp -d)" && pwd -P)
-pid=""
-x_server=""
-cleanup() {
-    [ -z "$pid" ] || kill "$pid" 2>/dev/null || true
-    [ -z "$x_server" ] || kill "$x_server" 2>/dev/null || true
-    rm -rf "$work"
-}
-trap cleanup EXIT
 fail() {
     echo "FAIL: $*"
     exit 1
 }
 
 . "$(dirname "$0")/game_session.sh"
-start_own_x_server "$work" || fail "Xvfb did not start"
+begin_session
 
 # --- the package -------------------------------------------------------------------------------
 "$cpack" --config "$cpack_config" -C "$build_config" -G DEB -B "$work/out" >"$work/cpack.log" 2>&1 ||

@@ -14,14 +14,9 @@ set -euo pipefail
 game=$1
 source_dir=$2
 
-work=$(mktemp -d)
-pid=""
-x_server=""
-trap '[ -n "$pid" ] && kill "$pid" 2>/dev/null; [ -n "$x_server" ] && kill "$x_server" 2>/dev/null; rm -rf "$work"' EXIT
-cp -r "$source_dir/resources" "$work/"
-cd "$work"
 . "$(dirname "$0")/game_session.sh"
-start_own_x_server "$work"
+begin_session "$source_dir"
+cd "$work"
 
 preload=""
 for folder in /usr/lib/*/dri /usr/lib64/dri /usr/lib/dri; do
