@@ -9,15 +9,13 @@
 
 #include <charconv>
 #include <iterator>
+#include <string>
 #include <utility>
 
 namespace {
 
 const char* const missingFilesMessage =
     "Error: some files are missing.\nCheck integrity of folders and files.\nOr download the package again.";
-const char* const missingFontMessage =
-    "Error: some files are missing.\nCheck integrity of folders and files.\nOr download the package again.\n"
-    "Missing font file: KWELFootFont.ttf";
 
 const char* const helpLines = "Press SPACE bar to restart\n"
                               "Use arrow/cursor keys to play\n"
@@ -147,7 +145,9 @@ KWELFoot::KWELFoot()
     window->setIcon(icon.getSize().x, icon.getSize().y, icon.getPixelsPtr());
 
     if (!font.loadFromFile("./resources/font/KWELFootFont.ttf")) {
-        seam().warningBox("Error", missingFontMessage);
+        const std::string missingFont =
+            std::string(missingFilesMessage) + "\nMissing font file: KWELFootFont.ttf";
+        seam().warningBox("Error", missingFont.c_str());
         window->close();
     }
 
