@@ -51,14 +51,16 @@ std::int32_t readRecord(std::FILE* settings)
 
 void KWELFoot::saveSettings()
 {
-    // The new file is written beside the old one and then put in its place,
-    // so a crash or a full disk leaves the old record whole. A catch saves in
-    // the middle of play: the names are kept from one save to the next and
-    // the stream writes through a buffer on the stack, so that the stream
+    // The platform keeps the file what the player made it (a link, its mode,
+    // a second name, a read-only file) and otherwise writes the new file
+    // beside the old one and puts it in its place, so a crash or a full disk
+    // leaves the old record whole. A catch saves in the middle of play: the
+    // names are kept from one save to the next and the stream writes through
+    // a buffer on the stack that holds all six lines, so that the stream
     // itself is all a save allocates.
     static const std::string settingsPath = settingsFileName;
-    static std::string temporaryPath;
-    settingsFile = platform::createTemporaryBeside(settingsPath, temporaryPath);
+    static platform::Rewrite rewrite;
+    settingsFile = platform::beginRewrite(settingsPath, rewrite);
     if (settingsFile == nullptr)
         return;
     char buffer[256];
@@ -69,11 +71,7 @@ void KWELFoot::saveSettings()
                          std::fprintf(settingsFile, "%u\n", static_cast<std::uint32_t>(record)) >= 0 &&
                          std::fputs("Configuration file for Brimwick Pebblor.\n", settingsFile) >= 0 &&
                          std::fputs("Copyright (c) 2023 Brimwick.\n", settingsFile) >= 0 &&
-                         std::fputs("Do not modify.\n", settingsFile) >= 0 &&
-                         platform::syncToDisk(settingsFile);
-    const bool closed = std::fclose(settingsFile) == 0;
+                         std::fputs("Do not modify.\n", settingsFile) >= 0;
+    platform::finishRewrite(settingsFile, written, rewrite);
     settingsFile = nullptr;
-
-    if (!(written && closed && platform::replaceFile(temporaryPath, settingsPath)))
-        std::remove(temporaryPath.c_str());
 }

@@ -52,13 +52,31 @@ bool platform::replaceFile(const std::string& from, const std::string& to)
     return MoveFileExA(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
 }
 
+// Windows saves replace the file at its own path: links are not followed,
+// and the new file takes the folder's permissions.
+std::FILE* platform::beginRewrite(const std::string& path, Rewrite& rewrite)
+{
+    rewrite.target.assign(path);
+    return createTemporaryBeside(path, rewrite.temporary);
+}
+
+void platform::finishRewrite(std::FILE* file, bool written, const Rewrite& rewrite)
+{
+    written = written && syncToDisk(file);
+    if (std::fclose(file) != 0 || !written || !replaceFile(rewrite.temporary, rewrite.target))
+        std::remove(rewrite.temporary.c_str());
+}
+
 #else
 
 #include <X11/Xlib.h>
 #include <cerrno>
+#include <climits>
 #include <fcntl.h>
 #include <memory>
 #include <spawn.h>
+#include <stdio_ext.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
@@ -154,6 +172,97 @@ bool platform::replaceFile(const std::string& from, const std::string& to)
         close(folder);
     }
     return true;
+}
+
+namespace {
+
+// The file `path` names once every symbolic link on the way is followed. A
+// link to a file not made yet gives the path that file will have; a loop of
+// links is left for the caller's stat to report.
+void followLinks(const std::string& path, std::string& target)
+{
+    target.assign(path);
+    char link[PATH_MAX];
+    // As many links as the system itself follows before it gives up.
+    for (int hop = 0; hop < 40; ++hop) {
+        const ssize_t length = readlink(target.c_str(), link, sizeof link);
+        if (length <= 0 || static_cast<std::size_t>(length) == sizeof link)
+            return;
+        if (link[0] == '/')
+            target.assign(link, static_cast<std::size_t>(length));
+        else // relative to the link's own folder (npos + 1 keeps nothing of a bare name)
+            target.erase(target.find_last_of('/') + 1).append(link, static_cast<std::size_t>(length));
+    }
+}
+
+// The new file gets the old one's owner and group where this process may
+// set them (the group alone where only that is allowed), then its mode:
+// a change of owner clears the set-user-ID and set-group-ID bits.
+void keepOwnerAndMode(std::FILE* file, const struct stat& old)
+{
+    const int descriptor = fileno(file);
+    if (fchown(descriptor, old.st_uid, old.st_gid) != 0)
+        (void)!fchown(descriptor, static_cast<uid_t>(-1), old.st_gid);
+    fchmod(descriptor, old.st_mode & 07777);
+}
+
+} // namespace
+
+std::FILE* platform::beginRewrite(const std::string& path, Rewrite& rewrite)
+{
+    followLinks(path, rewrite.target);
+    rewrite.temporary.clear();
+    const char* target = rewrite.target.c_str();
+    struct stat old {};
+    if (stat(target, &old) != 0)
+        return errno == ENOENT ? createTemporaryBeside(rewrite.target, rewrite.temporary) : nullptr;
+    // A file the player made read-only stays as it is, as it would were it
+    // written directly; so does anything that is no plain file.
+    if (!S_ISREG(old.st_mode) || faccessat(AT_FDCWD, target, W_OK, AT_EACCESS) != 0)
+        return nullptr;
+
+    // The file under more than one name is written in place, so that every
+    // name sees the new content.
+    if (old.st_nlink == 1) {
+        std::FILE* file = createTemporaryBeside(rewrite.target, rewrite.temporary);
+        if (file != nullptr) {
+            keepOwnerAndMode(file, old);
+            return file;
+        }
+        // Only a folder that allows no new file makes the save write in
+        // place; on a full disk the old file is better left whole.
+        if (errno != EACCES && errno != EPERM)
+            return nullptr;
+        rewrite.temporary.clear();
+    }
+    const int descriptor = open(target, O_WRONLY | O_CLOEXEC);
+    if (descriptor == -1)
+        return nullptr;
+    std::FILE* file = fdopen(descriptor, "w"); // "w" on a descriptor cuts nothing
+    if (file == nullptr)
+        close(descriptor);
+    return file;
+}
+
+void platform::finishRewrite(std::FILE* file, bool written, const Rewrite& rewrite)
+{
+    if (rewrite.temporary.empty()) {
+        // In place, the new lines go over the start of the old ones in one
+        // write and what is left of the old ones is cut only then: the
+        // numbers come first, so a kill in between leaves a file that reads
+        // as the new record. Lines not all written are dropped, never
+        // flushed over the old ones.
+        const int descriptor = fileno(file);
+        if (!written)
+            __fpurge(file);
+        else if (std::fflush(file) == 0 && ftruncate(descriptor, ftello(file)) == 0)
+            fsync(descriptor);
+        std::fclose(file);
+        return;
+    }
+    written = written && syncToDisk(file);
+    if (std::fclose(file) != 0 || !written || !replaceFile(rewrite.temporary, rewrite.target))
+        std::remove(rewrite.temporary.c_str());
 }
 
 #endif

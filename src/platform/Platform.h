@@ -19,6 +19,33 @@ void showWarningBox(const char* caption, const char* text);
 // Whether a window can be opened at all (on X11: the display answers).
 bool displayAvailable();
 
+// One save of a small file that keeps what the player made of it: a
+// symbolic link stays a link and the file it leads to gets the new content,
+// a file keeps its mode, owner and group, and a file with a second name (a
+// hard link) stays one file. (Windows replaces the file under its own name.)
+// Kept from one save to the next, so that its names are not allocated again.
+struct Rewrite {
+    // The file the new content goes into: the path asked for, or where its
+    // symbolic links lead.
+    std::string target;
+    // The new file beside `target` that replaces it at the end; empty when
+    // `target` is written in place.
+    std::string temporary;
+};
+
+// Opens the stream a save of the file at `path` writes into, or returns
+// nullptr when the file is to be left as it is: it may not be written (a
+// read-only file), is no plain file, or no new file can be made for it.
+std::FILE* beginRewrite(const std::string& path, Rewrite& rewrite);
+
+// Puts what was written to `file` in the place of the old content when all
+// of it was written, and closes `file`. Whatever happens, the file holds the
+// old content or the new one; written in place, the new one may for a moment
+// be followed by what is left of the old.
+void finishRewrite(std::FILE* file, bool written, const Rewrite& rewrite);
+
+// The steps of a save that replaces the file.
+
 // A new, empty file beside `path` for writing, its name stored in
 // `temporaryPath`; nullptr if none can be made. The name is written over the
 // string in place, so a string kept from call to call is not allocated again.
