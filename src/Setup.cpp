@@ -3,6 +3,7 @@
 #include "Icon.h"
 #include "KWELFoot.h"
 #include "Settings.h"
+#include "platform/Platform.h"
 
 #include <SFML/Graphics/Image.hpp>
 #include <SFML/Window/VideoMode.hpp>
@@ -124,6 +125,9 @@ KWELFoot::KWELFoot()
     placement = 0;
     zappArmed = false;
 
+    // Saves cut short by a kill leave their temporary files; those of games
+    // that no longer run are cleared away here.
+    platform::removeLeftoverRewrites(settingsFileName);
     settingsFile = std::fopen(settingsFileName, "r");
     if (settingsFile != nullptr) {
         record = readRecord(settingsFile);

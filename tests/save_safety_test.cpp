@@ -187,6 +187,12 @@ TEST_F(SaveSafety, KilledAtRandomMomentsWhileSavingTheFileIsAlwaysWhole)
               << std::chrono::duration_cast<std::chrono::microseconds>(oneSave).count() << " us), "
               << killsThatFoundProgress << " found newer saves, " << leftovers
               << " cut saves left a temporary file\n";
+
+    // Every child is gone: the next game to start clears their files away.
+    game.reset();
+    start();
+    EXPECT_EQ(namesIn(folder.path(".")), (std::vector<std::string>{settingsFileName, "resources"}));
+    EXPECT_EQ(game->record, std::min(onDisk, maximumRecord));
 }
 
 // The disk fills up: a save fails without a trace, the old file stays whole

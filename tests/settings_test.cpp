@@ -391,3 +391,64 @@ TEST(SettingsFileAsThePlayerMadeIt, ASaveKeepsLinksModesOwnersAndReadOnlyFiles)
         EXPECT_EQ(namesUnder(folder.path(".")), names);
     }
 }
+
+// A save cut short leaves its temporary file, <record>.<pid>.tmp, beside the
+// file the record is in. A game that starts removes those of processes that
+// no longer run, and never one of a game that runs and may be saving.
+TEST(SettingsFileLeftovers, StartUpRemovesTheTemporaryFilesOfProcessesThatNoLongerRun)
+{
+    namespace fs = std::filesystem;
+    const pid_t dead = fork();
+    ASSERT_NE(dead, -1);
+    if (dead == 0)
+        _exit(0);
+    ASSERT_EQ(waitpid(dead, nullptr, 0), dead);
+    int hold[2];
+    ASSERT_EQ(pipe(hold), 0);
+    const pid_t live = fork();
+    ASSERT_NE(live, -1);
+    if (live == 0) {
+        close(hold[1]);
+        char end = 0;
+        (void)!read(hold[0], &end, 1);
+        _exit(0);
+    }
+    close(hold[0]);
+
+    struct Row {
+        const char* name;
+        const char* link; // what KWEL_Pebblor.CFG links to, if it is a link
+        std::string file; // where the saves write
+    };
+    const Row rows[] = {{"beside the record", nullptr, "KWEL_Pebblor.CFG"},
+                        {"beside the file the record links to", "shared/saved.cfg", "shared/saved.cfg"}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        FakeSeam seam;
+        UseSeam useSeam(seam);
+        PlayFolder folder;
+        fs::create_directory(folder.path("shared"));
+        folder.write(row.file, "500\n800\n50\n" + fixedLines);
+        if (row.link != nullptr)
+            fs::create_symlink(row.link, folder.path("KWEL_Pebblor.CFG"));
+        const std::string ofDead = row.file + "." + std::to_string(dead) + ".tmp";
+        const std::string ofLive = row.file + "." + std::to_string(live) + ".tmp";
+        const std::string alike[] = {row.file + ".0" + std::to_string(dead) + ".tmp",
+                                     row.file + "." + std::to_string(dead) + ".tmp.old", row.file + ".backup",
+                                     "shared/other." + std::to_string(dead) + ".tmp"};
+        for (const std::string& name : {ofDead, ofLive})
+            folder.write(name, "500\n800\n");
+        for (const std::string& name : alike)
+            folder.write(name, "500\n800\n");
+
+        KWELFoot game;
+
+        EXPECT_EQ(game.record, 50);
+        EXPECT_FALSE(folder.exists(ofDead));
+        EXPECT_TRUE(folder.exists(ofLive));
+        for (const std::string& name : alike)
+            EXPECT_TRUE(folder.exists(name)) << name;
+    }
+    close(hold[1]);
+    waitpid(live, nullptr, 0);
+}

@@ -1,6 +1,8 @@
 #include "Platform.h"
 
 #include <chrono>
+#include <filesystem>
+#include <system_error>
 #include <thread>
 
 namespace {
@@ -67,6 +69,25 @@ void platform::finishRewrite(std::FILE* file, bool written, const Rewrite& rewri
         std::remove(rewrite.temporary.c_str());
 }
 
+namespace {
+
+void followLinks(const std::string& path, std::string& target)
+{
+    target.assign(path);
+}
+
+bool processRunning(long id)
+{
+    const HANDLE process = OpenProcess(SYNCHRONIZE, FALSE, static_cast<DWORD>(id));
+    if (process == nullptr)
+        return GetLastError() == ERROR_ACCESS_DENIED; // it runs, as another user
+    const bool running = WaitForSingleObject(process, 0) == WAIT_TIMEOUT;
+    CloseHandle(process);
+    return running;
+}
+
+} // namespace
+
 #else
 
 #include <X11/Xlib.h>
@@ -74,6 +95,7 @@ void platform::finishRewrite(std::FILE* file, bool written, const Rewrite& rewri
 #include <climits>
 #include <fcntl.h>
 #include <memory>
+#include <signal.h>
 #include <spawn.h>
 #include <stdio_ext.h>
 #include <sys/stat.h>
@@ -195,6 +217,12 @@ void followLinks(const std::string& path, std::string& target)
     }
 }
 
+bool processRunning(long id)
+{
+    // Signal 0 only asks: EPERM means it runs, as another user.
+    return kill(static_cast<pid_t>(id), 0) == 0 || errno == EPERM;
+}
+
 // The new file gets the old one's owner and group where this process may
 // set them (the group alone where only that is allowed), then its mode:
 // a change of owner clears the set-user-ID and set-group-ID bits.
@@ -266,3 +294,42 @@ void platform::finishRewrite(std::FILE* file, bool written, const Rewrite& rewri
 }
 
 #endif
+
+namespace {
+
+// The process whose save made the file called `name` beside the file called
+// `saved`, as `saved` + ".<pid>.tmp"; 0 if it is no such file.
+long saverOf(const std::string& name, const std::string& saved)
+{
+    const std::string suffix = ".tmp";
+    const std::size_t start = saved.size() + 1;
+    if (name.size() <= start + suffix.size() || name.compare(0, saved.size(), saved) != 0 ||
+        name[saved.size()] != '.' || name.compare(name.size() - suffix.size(), suffix.size(), suffix) != 0)
+        return 0;
+    const std::string digits = name.substr(start, name.size() - suffix.size() - start);
+    // As the save spells it: digits, no leading zero, no more than a process ID holds.
+    if (digits.size() > 9 || digits[0] == '0' || digits.find_first_not_of("0123456789") != std::string::npos)
+        return 0;
+    return std::stol(digits);
+}
+
+} // namespace
+
+void platform::removeLeftoverRewrites(const std::string& path)
+{
+    namespace fs = std::filesystem;
+    std::string target;
+    followLinks(path, target);
+    const fs::path saved(target);
+    const std::string savedName = saved.filename().string();
+    std::error_code error;
+    fs::directory_iterator entry(saved.has_parent_path() ? saved.parent_path() : fs::path("."), error);
+    for (; !error && entry != fs::directory_iterator(); entry.increment(error)) {
+        const long saver = saverOf(entry->path().filename().string(), savedName);
+        // A running game may be in the middle of its save: its file stays.
+        if (saver != 0 && !processRunning(saver)) {
+            std::error_code ignored;
+            fs::remove(entry->path(), ignored);
+        }
+    }
+}

@@ -44,6 +44,10 @@ std::FILE* beginRewrite(const std::string& path, Rewrite& rewrite);
 // be followed by what is left of the old.
 void finishRewrite(std::FILE* file, bool written, const Rewrite& rewrite);
 
+// Removes the temporary files that saves cut short (by a kill or a power
+// cut) left beside the file at `path`, those of processes that no longer run.
+void removeLeftoverRewrites(const std::string& path);
+
 // The steps of a save that replaces the file.
 
 // A new, empty file beside `path` for writing, its name stored in
