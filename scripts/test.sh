@@ -24,7 +24,7 @@ cmake --build "$root/build/fuzz" -j "$jobs"
 # The sanitized run leaves out what holds no code of the game's: the checks
 # of the asset files themselves, the package and the end-to-end plays of the
 # shipped binary, which the plain run covers.
-not_game_code='^(Assets/(PictureAsset|CutOutPicture|SoundAsset)|FontAsset\.|OrthoticAsset\.|WindowIcon\.|package_|play\.)'
+not_game_code='^(Assets/(PictureAsset|CutOutPicture|SoundAsset)|FontAsset\.|OrthoticAsset\.|BackgroundAsset\.|WindowIcon\.|package_|play\.)'
 
 # -noreset: the tests start and end X clients one after another, and a
 # server that resets whenever its last client leaves may refuse the next.

@@ -1,20 +1,27 @@
 // The shipped assets: every file loads through SFML the way the game loads it, each picture has
-// the shape it is drawn at, the sounds are short and loud without clipping, and the embedded
-// window icon shows what it should.
+// the shape it is drawn at, the insole keeps its outline under every tint, the HUD stays readable
+// on the background, the sounds are short and peak at -3 dBFS, and the embedded window icon shows
+// what it should.
 #include "Icon.h"
 
 #include <SFML/Audio/SoundBuffer.hpp>
 #include <SFML/Graphics/Font.hpp>
 #include <SFML/Graphics/Image.hpp>
+#include <SFML/Graphics/RenderTexture.hpp>
+#include <SFML/Graphics/Sprite.hpp>
+#include <SFML/Graphics/Text.hpp>
 #include <SFML/Graphics/Texture.hpp>
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <iterator>
 #include <ostream>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -96,26 +103,174 @@ TEST_P(CutOutPicture, HasTransparentCornersAndAnOpaqueMiddle)
 INSTANTIATE_TEST_SUITE_P(Assets, CutOutPicture, ::testing::Values(pictures[1], pictures[2]),
                          caseName<Picture>);
 
-// The game tints the orthotic by multiplying colours, so the picture itself must be light.
-TEST(OrthoticAsset, IsLightOnEveryChannel)
+// --- the orthotic under the game's tints ----------------------------------------------------------
+
+// Relative luminance and contrast ratio as WCAG 2 defines them.
+double luminance(sf::Color c)
+{
+    const auto linear = [](std::uint8_t channel) {
+        const double v = channel / 255.0;
+        return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * linear(c.r) + 0.7152 * linear(c.g) + 0.0722 * linear(c.b);
+}
+
+double contrastRatio(double luminanceA, double luminanceB)
+{
+    return (std::max(luminanceA, luminanceB) + 0.05) / (std::min(luminanceA, luminanceB) + 0.05);
+}
+
+// For every pixel, how many pixels deep it lies inside the opaque shape: 0 for a pixel that is not
+// fully opaque, 1 for an opaque pixel next to one (or at the picture's border), and so on.
+std::vector<unsigned> depthInside(const sf::Image& image)
+{
+    const int w = static_cast<int>(image.getSize().x);
+    const int h = static_cast<int>(image.getSize().y);
+    const unsigned unknown = UINT_MAX;
+    std::vector<unsigned> depth(static_cast<std::size_t>(w * h));
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            depth[y * w + x] = image.getPixel(x, y).a == 255 ? unknown : 0;
+    const auto at = [&](int x, int y) { return x < 0 || y < 0 || x >= w || y >= h ? 0 : depth[y * w + x]; };
+    for (unsigned level = 1; std::count(depth.begin(), depth.end(), unknown) > 0; ++level)
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                bool nextToShallower = false;
+                for (int dy = -1; dy <= 1; ++dy)
+                    for (int dx = -1; dx <= 1; ++dx)
+                        nextToShallower = nextToShallower || at(x + dx, y + dy) == level - 1;
+                if (depth[y * w + x] == unknown && nextToShallower)
+                    depth[y * w + x] = level;
+            }
+    return depth;
+}
+
+double median(std::vector<double> values)
+{
+    std::nth_element(values.begin(), values.begin() + values.size() / 2, values.end());
+    return values[values.size() / 2];
+}
+
+// The edge pixels of the insole belong to its outline; from this deep inside on, to its surface.
+const unsigned surfaceDepth = 6;
+
+// The game tints the orthotic by multiplying colours, so its surface must be light for each tint to
+// read as its own colour. The outline round it is dark on purpose and is not counted.
+TEST(OrthoticAsset, SurfaceIsLightOnEveryChannel)
 {
     sf::Image image;
     ASSERT_TRUE(image.loadFromFile(resource("img/KWEL_orthoticimg.png")));
+    const std::vector<unsigned> depth = depthInside(image);
     double sum[3] = {0, 0, 0};
-    unsigned long opaque = 0;
+    unsigned long surface = 0;
     for (unsigned y = 0; y < image.getSize().y; ++y)
         for (unsigned x = 0; x < image.getSize().x; ++x) {
-            const sf::Color c = image.getPixel(x, y);
-            if (c.a == 0)
+            if (depth[y * image.getSize().x + x] < surfaceDepth)
                 continue;
+            const sf::Color c = image.getPixel(x, y);
             sum[0] += c.r;
             sum[1] += c.g;
             sum[2] += c.b;
-            ++opaque;
+            ++surface;
         }
-    ASSERT_GT(opaque, 0u);
+    ASSERT_GT(surface, 1000u) << "too small an insole";
     for (int channel = 0; channel < 3; ++channel)
-        EXPECT_GT(sum[channel] / opaque, 200.0) << "channel " << channel;
+        EXPECT_GT(sum[channel] / surface, 200.0) << "channel " << channel;
+}
+
+struct Tint {
+    const char* name;
+    sf::Color colour;
+};
+
+// The ten colours the caught orthotics take, in the game's order.
+const Tint tints[] = {
+    {"Magenta", sf::Color::Magenta}, {"Blue", {0, 0, 255}},     {"Red", {255, 0, 0}},
+    {"Green", {0, 255, 0}},          {"Teal", {0, 155, 155}},   {"Olive", {155, 155, 0}},
+    {"Periwinkle", {100, 100, 255}}, {"Purple", {155, 0, 155}}, {"Khaki", {128, 128, 64}},
+    {"Ochre", {200, 128, 64}},
+};
+
+// Under every tint the insole keeps its outline, or it reads as a flat blob: the contrast between
+// the outline and the surface must reach 3:1, the least WCAG 2.1 asks of the parts of a graphic
+// needed to make it out. The darkest tints cannot give 3:1 even to black on white (blue at most
+// 2.44:1, purple 2.87:1); under those the outline must keep four fifths of that most (1.95:1 and
+// 2.30:1), which only a near-black outline round a near-white surface does.
+TEST(OrthoticAsset, OutlineStandsOutFromTheSurfaceUnderEveryTint)
+{
+    sf::Texture texture;
+    ASSERT_TRUE(texture.loadFromFile(resource("img/KWEL_orthoticimg.png")));
+    const sf::Image picture = texture.copyToImage();
+    const unsigned w = picture.getSize().x;
+    const std::vector<unsigned> depth = depthInside(picture);
+
+    sf::RenderTexture canvas;
+    ASSERT_TRUE(canvas.create(picture.getSize().x, picture.getSize().y));
+    for (const Tint& tint : tints) {
+        sf::Sprite insole(texture);
+        insole.setColor(tint.colour);
+        canvas.clear(sf::Color::Transparent);
+        canvas.draw(insole);
+        canvas.display();
+        const sf::Image tinted = canvas.getTexture().copyToImage();
+
+        std::vector<double> outline, surface;
+        for (unsigned y = 0; y < picture.getSize().y; ++y)
+            for (unsigned x = 0; x < w; ++x) {
+                const unsigned d = depth[y * w + x];
+                if (d == 1)
+                    outline.push_back(luminance(tinted.getPixel(x, y)));
+                else if (d >= surfaceDepth)
+                    surface.push_back(luminance(tinted.getPixel(x, y)));
+            }
+        ASSERT_FALSE(outline.empty());
+        ASSERT_FALSE(surface.empty());
+
+        const double blackOnWhite = contrastRatio(luminance(tint.colour), 0);
+        const double floor = std::min(3.0, 0.8 * blackOnWhite);
+        const double ratio = contrastRatio(median(outline), median(surface));
+        EXPECT_GE(ratio, floor) << tint.name << ": outline against surface " << ratio << ":1";
+    }
+}
+
+// --- the HUD over the background ------------------------------------------------------------------
+
+// The cyan HUD texts along the bottom edge stay readable on the floor behind them: against every
+// background pixel in each text's row, from where it starts to where the next one starts, cyan
+// keeps WCAG 2's 4.5:1 for text.
+TEST(BackgroundAsset, CyanHudTextsStayReadableOnIt)
+{
+    sf::Image background;
+    ASSERT_TRUE(background.loadFromFile(resource("img/KWEL_bgimg.jpg")));
+    sf::Font font;
+    ASSERT_TRUE(font.loadFromFile(resource("font/KWELFootFont.ttf")));
+    const float fieldWidth = 500, fieldHeight = 800;
+    const double toPictureX = background.getSize().x / fieldWidth;
+    const double toPictureY = background.getSize().y / fieldHeight;
+    const double cyan = luminance(sf::Color::Cyan);
+
+    struct HudText {
+        const char* label;
+        float x;
+    };
+    const HudText hud[] = {{"Lives:", 5}, {"Score:", fieldWidth * 0.25f}, {"Record:", fieldWidth * 2 / 3}};
+    for (std::size_t i = 0; i < std::size(hud); ++i) {
+        // The rows any value's digits and minus sign take, and the columns up to the next text.
+        sf::Text text(std::string(hud[i].label) + "-0123456789", font, 25);
+        text.setPosition(hud[i].x, fieldHeight - 30);
+        const sf::FloatRect glyphs = text.getGlobalBounds();
+        const float right = i + 1 < std::size(hud) ? hud[i + 1].x : fieldWidth;
+
+        double worst = 21;
+        for (auto y = static_cast<unsigned>(glyphs.top * toPictureY);
+             y < std::min(background.getSize().y,
+                          static_cast<unsigned>(std::ceil((glyphs.top + glyphs.height) * toPictureY)));
+             ++y)
+            for (auto x = static_cast<unsigned>(hud[i].x * toPictureX);
+                 x < static_cast<unsigned>(std::ceil(right * toPictureX)); ++x)
+                worst = std::min(worst, contrastRatio(cyan, luminance(background.getPixel(x, y))));
+        EXPECT_GE(worst, 4.5) << hud[i].label << " text on its lightest background pixel: " << worst << ":1";
+    }
 }
 
 // --- sounds --------------------------------------------------------------------------------------
@@ -155,10 +310,12 @@ TEST_P(SoundAsset, IsShortAudibleLoudUnclippedAndFadedAtBothEnds)
     int peak = 0;
     for (std::size_t i = 0; i < count; ++i)
         peak = std::max(peak, std::abs(static_cast<int>(samples[i])));
+    // The asset script normalises every sound to a peak of -3 dBFS, loud and short of clipping. The
+    // peak is the largest swing of either sign: the pass chime and the hit reach it only on their
+    // negative half-waves.
     const double fullScale = 32768.0;
     const double peakDb = 20.0 * std::log10(peak / fullScale);
-    EXPECT_LT(peak, 32767) << "clipped";
-    EXPECT_GT(peakDb, -6.0);
+    EXPECT_NEAR(peakDb, -3.0, 0.1);
 
     // Something audible, not a near-DC thump: the waveform crosses zero at least 100 times a second.
     unsigned long crossings = 0;
