@@ -5,8 +5,8 @@
 set -euo pipefail
 
 play_packages=(g++ cmake make libsfml-dev libx11-dev x11-utils)
-test_packages=(googletest libgtest-dev xvfb xauth xdotool dpkg-dev file desktop-file-utils appstream python3 imagemagick tesseract-ocr clang libclang-rt-dev valgrind)
-package_packages=(dpkg-dev file)
+test_packages=(googletest libgtest-dev xvfb xauth xdotool dpkg-dev file lintian man-db groff-base desktop-file-utils appstream python3 imagemagick tesseract-ocr clang libclang-rt-dev valgrind)
+package_packages=(dpkg-dev file lintian)
 
 packages=("${play_packages[@]}")
 case "${1:-play}" in

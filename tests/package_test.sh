@@ -1,14 +1,17 @@
 #!/usr/bin/env bash
-# Builds the Debian package, unpacks it into a scratch root as dpkg would
-# install it, validates its desktop entry and AppStream metadata, and plays the
-# installed game through its launcher from another folder, as a player with a
-# home of their own: window up, record kept in the player's folder, ESC quits.
-# Usage: package_test.sh CPACK CPACK-CONFIG BUILD-CONFIGURATION
+# Builds the Debian package and has lintian check it, unpacks it into a
+# scratch root as dpkg would install it, validates its desktop entry, AppStream
+# metadata, manual page and copyright file, and plays the installed game
+# through its launcher from another folder, as a player with a home of their
+# own: window up, record kept in the player's folder, ESC quits. Then installs
+# the build tree with CMake alone, whose launcher must reach its game too.
+# Usage: package_test.sh CPACK CMAKE BUILD-DIRECTORY BUILD-CONFIGURATION
 set -euo pipefail
 
 cpack=$1
-cpack_config=$2
-build_config=$3
+cmake=$2
+build_dir=$3
+build_config=$4
 
 fail() {
     echo "FAIL: $*"
@@ -19,7 +22,7 @@ fail() {
 begin_session
 
 # --- the package -------------------------------------------------------------------------------
-"$cpack" --config "$cpack_config" -C "$build_config" -G DEB -B "$work/out" >"$work/cpack.log" 2>&1 ||
+"$cpack" --config "$build_dir/CPackConfig.cmake" -C "$build_config" -G DEB -B "$work/out" >"$work/cpack.log" 2>&1 ||
     { cat "$work/cpack.log"; fail "cpack could not build the package"; }
 deb=$(echo "$work"/out/*.deb)
 [ -f "$deb" ] || fail "no .deb was made"
@@ -29,9 +32,20 @@ for library in libsfml-graphics2.5 libsfml-window2.5 libsfml-system2.5 libsfml-a
 done
 [ "$(dpkg-deb -f "$deb" Section)" = games ] || fail "section is not games"
 
+# Debian's own checker: informational tags pass, errors and warnings fail.
+# Every override it is told to take says why, in a comment line above it.
+command -v lintian >/dev/null || fail "lintian is missing (scripts/setup.sh test installs it)"
+lintian --fail-on error,warning "$deb" >"$work/lintian.log" 2>&1 || { cat "$work/lintian.log"; fail "lintian: errors or warnings"; }
+
 root=$work/root
 dpkg -x "$deb" "$root"
 usr=$root/usr
+
+overrides=$usr/share/lintian/overrides/kwel-pebblor
+if [ -f "$overrides" ]; then
+    unexplained=$(awk '!/^#/ && previous !~ /^#/ { print } { previous = $0 }' "$overrides")
+    [ -z "$unexplained" ] || fail "lintian overrides without a reason above them: $unexplained"
+fi
 
 # --- desktop entry, icons and metadata ---------------------------------------------------------
 desktop=$(echo "$usr"/share/applications/*.desktop)
@@ -48,9 +62,31 @@ version=$(dpkg-deb -f "$deb" Version)
 grep -q "<release version=\"${version%-*}\"" "$metainfo" ||
     fail "the metadata has no release entry for version ${version%-*}"
 
+# --- the manual page and the copyright file ----------------------------------------------------
+# Every warning of groff's counts (--warnings=w, as groff -ww).
+command -v man >/dev/null || fail "man is missing (scripts/setup.sh test installs man-db)"
+page=$usr/share/man/man6/kwel-pebblor.6.gz
+[ -f "$page" ] || fail "no manual page $page"
+MANWIDTH=80 man --warnings=w -l "$page" >"$work/page.txt" 2>"$work/man.log" || { cat "$work/man.log"; fail "man cannot render the page"; }
+[ ! -s "$work/man.log" ] || { cat "$work/man.log"; fail "man warns about the page"; }
+for section in NAME SYNOPSIS DESCRIPTION KEYS FILES ENVIRONMENT "EXIT STATUS" "SEE ALSO"; do
+    grep -qx "$section" "$work/page.txt" || fail "the manual page has no $section section"
+done
+tail -n 1 "$work/page.txt" | grep -q "KWEL Pebblor ${version%-*} " || fail "the manual page is not of version ${version%-*}"
+lexgrog "$page" | grep -q '"kwel-pebblor - ' || fail "the manual page's NAME gives no whatis entry"
+
+# Every licence has files under it and its own paragraph with its text.
+copyright=$usr/share/doc/kwel-pebblor/copyright
+for licence in Expat CC-BY-4.0 OFL-1.1; do
+    [ "$(grep -cx "License: $licence" "$copyright")" -eq 2 ] ||
+        fail "the copyright file does not name $licence for some files and give its text once"
+    grep -A 1 -x "License: $licence" "$copyright" | grep -q '^ [A-Za-z]' ||
+        fail "the copyright file gives no text for $licence"
+done
+
 # --- playing the installed game from elsewhere -------------------------------------------------
-launcher=$usr/bin/kwel-pebblor
-data=$(cd "$usr/share/kwel-pebblor" && pwd -P)
+launcher=$usr/games/kwel-pebblor
+data=$(cd "$usr/share/games/kwel-pebblor" && pwd -P)
 export HOME=$work/home XDG_DATA_HOME=$work/home/data
 folder=$XDG_DATA_HOME/kwel-pebblor
 mkdir -p "$HOME" "$work/elsewhere"
@@ -105,4 +141,21 @@ if [ -L "$folder/resources" ] || [ ! -d "$folder/resources" ]; then
 fi
 grep -q "your own $folder/resources" "$work/stderr" || fail "the launcher did not say it kept the player's folder"
 
-echo "package $(basename "$deb"): installed game played from elsewhere, record kept in $folder"
+# --- installed with CMake alone, under a prefix of its own -------------------------------------
+# Its own layout, none of the package's files, and a launcher that reaches the
+# game: only the game itself says that it found no display.
+plain=$work/plain
+"$cmake" --install "$build_dir" --config "$build_config" --prefix "$plain" >/dev/null
+for path in bin/kwel-pebblor libexec/kwel-pebblor/kwel-pebblor share/kwel-pebblor/font/KWELFootFont.ttf \
+    share/man/man6/kwel-pebblor.6.gz; do
+    [ -e "$plain/$path" ] || fail "cmake --install made no $path"
+done
+for path in games share/games share/doc/kwel-pebblor share/lintian; do
+    [ ! -e "$plain/$path" ] || fail "cmake --install made the package's $path"
+done
+env -u DISPLAY XDG_DATA_HOME="$work/plain-home" "$plain/bin/kwel-pebblor" 2>"$work/stderr" || true
+grep -q "no display is reachable" "$work/stderr" || { cat "$work/stderr"; fail "the launcher under $plain did not start its game"; }
+[ "$(readlink "$work/plain-home/kwel-pebblor/resources")" = "$plain/share/kwel-pebblor" ] ||
+    fail "the launcher under $plain links resources elsewhere"
+
+echo "package $(basename "$deb"): lintian clean, installed game played from elsewhere, record kept in $folder"
