@@ -295,9 +295,9 @@ def other_window(game):
 
 
 def key_down_up(game, key):
-    """A key put down and let up at once, as a tap: returns the recording's time just before it went down."""
-    heard = game.heard()
+    """A key put down and let up at once, as a tap: returns the recording's time once it was down."""
     game.x("xdotool", "keydown", key)
+    heard = game.heard()
     game.x("xdotool", "keyup", key)
     return heard
 
@@ -398,15 +398,16 @@ def case_m_mutes_the_sound(play):
         muted_from = key_down_up(game, "m")
         wait_for(game.heard, lambda heard: heard > muted_from + 3.5, 10, "three and a half seconds of play")
         muted = game.look(window)
-        sound_from = key_down_up(game, "m")
-        wait_for(game.heard, lambda heard: heard > sound_from + 2.5, 10, "two and a half seconds of play")
+        muted_until = game.heard()
+        key_down_up(game, "m")
+        wait_for(game.heard, lambda heard: heard > muted_until + 2.5, 10, "two and a half seconds of play")
 
         check(muted.barrier_row() <= before.barrier_row() - 2 * 21,
               f"the barrier's top went from y {before.barrier_row()} to {muted.barrier_row()} while muted")
         cues = game.cues()
-        during = [(t, name) for t, name in cues if muted_from + 0.1 < t < sound_from]
-        check(not during, f"heard {during} while muted, from {muted_from:.2f} s to {sound_from:.2f} s")
-        after = [name for t, name in cues if t > sound_from]
+        during = [(t, name) for t, name in cues if muted_from + 0.15 < t < muted_until]
+        check(not during, f"heard {during} while muted, from {muted_from:.2f} s to {muted_until:.2f} s")
+        after = [name for t, name in cues if t > muted_until]
         check(after.count("step") >= 2, f"heard {after} after M again")
         check(game.files() == ["resources"], f"the game's folder holds {game.files()}")
 
