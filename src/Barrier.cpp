@@ -17,7 +17,7 @@ constexpr float edgePush = 10.5f;
 
 void KWELFoot::update()
 {
-    if (stopped)
+    if (stopped || paused)
         return;
     stepBarrier();
     moveFoot();
@@ -80,11 +80,11 @@ void KWELFoot::stepBarrier()
 
     if (zappArmed && seam().processClock() % 10 == 0) {
         zapp->setPosition(gapX - footWidth * 0.5f - footWidth * 0.25f, barrierY);
-        seam().playCue(*zappSound);
+        playCue(*this, *zappSound);
     } else {
         zapp->setPosition(zappParking);
     }
 
-    seam().playCue(*stepSound);
+    playCue(*this, *stepSound);
     stepClock.restart();
 }

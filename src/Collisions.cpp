@@ -65,11 +65,11 @@ void KWELFoot::checkCollisions()
         // The zapp goes with its barrier; left behind high in the field it
         // would strike the foot just sent home in every frame.
         zapp->setPosition(zappParking);
-        seam().playCue(*hitSound);
+        playCue(*this, *hitSound);
     }
 
     if (passSounded == 0 && foot->getPosition().y > leftBarb->getPosition().y) {
-        seam().playCue(*passSound);
+        playCue(*this, *passSound);
         passSounded = 1;
     }
 
@@ -78,7 +78,7 @@ void KWELFoot::checkCollisions()
     if (!(std::fabs(footAt.x - targetAt.x) < catchReach && std::fabs(footAt.y - targetAt.y) < catchReach))
         return;
 
-    seam().playCue(*catchSound);
+    playCue(*this, *catchSound);
     score += catchPoints(caught);
     if (score > record) {
         record = score;

@@ -1,4 +1,4 @@
-// Window events, the keyboard and the restart.
+// Window events, the keyboard, the pause and mute, and the restart.
 
 #include "KWELFoot.h"
 
@@ -15,7 +15,49 @@ bool keyDown(bool focused, sf::Keyboard::Key key)
     return focused && seam().isKeyPressed(key);
 }
 
+// A toggle key counts once, in the frame it goes down, however long it is
+// held.
+bool pressedNow(bool focused, sf::Keyboard::Key key, bool& wasDown)
+{
+    const bool down = keyDown(focused, key);
+    const bool pressed = down && !wasDown;
+    wasDown = down;
+    return pressed;
+}
+
+// M mutes in any state. A running game holds still while the window has no
+// focus, so that a player called away loses nothing, and from P until P
+// again (or a click); a stopped game has nothing to hold. While paused, both
+// game clocks stand still: the time away is not counted.
+void followMuteAndPause(KWELFoot& game, bool focused)
+{
+    if (pressedNow(focused, sf::Keyboard::M, game.muteKeyWasDown))
+        game.muted = !game.muted;
+    const bool pPressed = pressedNow(focused, sf::Keyboard::P, game.pauseKeyWasDown);
+    if (game.stopped)
+        game.pausedByPlayer = false;
+    else if (pPressed)
+        game.pausedByPlayer = !game.pausedByPlayer;
+
+    const bool paused = !game.stopped && (game.pausedByPlayer || !focused);
+    if (paused == game.paused)
+        return;
+    game.paused = paused;
+    for (GameClock* clock : {&game.stepClock, &game.wanderClock}) {
+        if (paused)
+            clock->pause();
+        else
+            clock->resume();
+    }
+}
+
 } // namespace
+
+void playCue(const KWELFoot& game, const sf::SoundBuffer& buffer)
+{
+    if (!game.muted)
+        seam().playCue(buffer);
+}
 
 void KWELFoot::processEvents()
 {
@@ -38,6 +80,10 @@ void KWELFoot::processEvents()
             windowWidth = width;
             windowHeight = height;
             resizedThisFrame = true;
+        } else if (event.type == sf::Event::MouseButtonPressed) {
+            // "P or click to play on"; a click on a window that has lost the
+            // focus gives it back, which ends that pause by itself.
+            pausedByPlayer = false;
         }
     }
     if (resizedThisFrame) {
@@ -50,6 +96,7 @@ void KWELFoot::processEvents()
         restartGame();
     if (keyDown(focused, sf::Keyboard::Escape))
         window->close();
+    followMuteAndPause(*this, focused);
 }
 
 void KWELFoot::restartGame()

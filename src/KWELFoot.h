@@ -99,6 +99,16 @@ public:
     std::int32_t passSounded;
     std::int32_t placement;
     bool zappArmed;
+
+    // The player's comforts, kept for the run only. A running game is paused
+    // while the window has no focus, and from P until P again or a click.
+    bool paused;
+    bool pausedByPlayer;
+    bool pauseKeyWasDown;
+    bool muted;
+    bool muteKeyWasDown;
+    sf::Text pausedText;
+    sf::Text playOnText;
 };
 
 // The barrier's sway pattern. It belongs to the process, not to one game:
@@ -124,6 +134,10 @@ void refreshHud(sf::Text& text, const char* label, std::int32_t value);
 
 // The x of the gap's centre for a placement counter, as placeBarrier puts it.
 float gapCentre(std::int32_t placement, std::uint32_t fieldWidth);
+
+// Starts a sound cue, unless the player has muted the game: a cue asked for
+// while muted is not started, then or later.
+void playCue(const KWELFoot& game, const sf::SoundBuffer& buffer);
 
 // Where the zapp waits, far outside the field, while it is not shown.
 inline const sf::Vector2f zappParking{-10000.0f, -10000.0f};

@@ -24,15 +24,36 @@ UseSeam::~UseSeam()
 
 GameClock::GameClock() : start(seam().now()) {}
 
+sf::Time GameClock::reading() const
+{
+    return paused ? pausedAt : seam().now();
+}
+
 sf::Time GameClock::getElapsedTime() const
 {
-    return seam().now() - start;
+    return reading() - start;
 }
 
 sf::Time GameClock::restart()
 {
-    const sf::Time now = seam().now();
+    const sf::Time now = reading();
     const sf::Time elapsedSinceStart = now - start;
     start = now;
     return elapsedSinceStart;
+}
+
+void GameClock::pause()
+{
+    if (paused)
+        return;
+    pausedAt = seam().now();
+    paused = true;
+}
+
+void GameClock::resume()
+{
+    if (!paused)
+        return;
+    start += seam().now() - pausedAt;
+    paused = false;
 }

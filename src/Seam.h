@@ -48,13 +48,21 @@ private:
     Seam* previous;
 };
 
-// sf::Clock's interface over the seam's time source.
+// sf::Clock's interface over the seam's time source, and a pause: a paused
+// clock stands still, and the time it spends paused is never counted.
 class GameClock {
 public:
     GameClock();
     sf::Time getElapsedTime() const;
     sf::Time restart();
+    void pause();
+    void resume();
 
 private:
+    // The seam's time, or the moment of the pause while paused.
+    sf::Time reading() const;
+
     sf::Time start;
+    sf::Time pausedAt;
+    bool paused = false;
 };

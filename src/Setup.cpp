@@ -9,6 +9,7 @@
 #include <SFML/Window/VideoMode.hpp>
 
 #include <charconv>
+#include <cmath>
 #include <iterator>
 #include <string>
 #include <utility>
@@ -64,6 +65,18 @@ void setUpHud(sf::Text& text, const sf::Font& font, const char* label, std::int3
     text.setPosition(position);
     text.setCharacterSize(25);
     text.setFillColor(sf::Color::Cyan);
+}
+
+// A line of the pause notice in the HUD's looks, centred across the field
+// with its top at `top`. Whole pixels keep the letters sharp.
+void setUpPauseLine(sf::Text& text, const sf::Font& font, const char* line, float fieldWidth, float top)
+{
+    text.setFont(font);
+    text.setString(line);
+    text.setCharacterSize(25);
+    text.setFillColor(sf::Color::Cyan);
+    const sf::FloatRect inked = text.getLocalBounds();
+    text.setPosition(std::round((fieldWidth - inked.width) * 0.5f - inked.left), std::round(top));
 }
 
 } // namespace
@@ -124,6 +137,11 @@ KWELFoot::KWELFoot()
     passSounded = 0;
     placement = 0;
     zappArmed = false;
+    paused = false;
+    pausedByPlayer = false;
+    pauseKeyWasDown = false;
+    muted = false;
+    muteKeyWasDown = false;
 
     // Saves cut short by a kill leave their temporary files; those of games
     // that no longer run are cleared away here.
@@ -164,7 +182,7 @@ KWELFoot::KWELFoot()
         if (!(this->*texture).loadFromFile(path))
             showMissingFiles();
 
-    seam().playCue(*startSound);
+    playCue(*this, *startSound);
 
     background = std::make_shared<sf::Sprite>();
     foot = std::make_shared<sf::Sprite>();
@@ -223,6 +241,12 @@ KWELFoot::KWELFoot()
     setUpHud(livesText, font, "Lives:", lives, {5, hudY});
     setUpHud(scoreText, font, "Score:", score, {static_cast<float>(fieldWidth) * 0.25f, hudY});
     setUpHud(recordText, font, "Record:", record, {static_cast<float>(fieldWidth + fieldWidth) / 3, hudY});
+
+    // Two lines, one line spacing apart, around the field's middle.
+    const float lineSpacing = font.getLineSpacing(25);
+    const float middle = static_cast<float>(fieldHeight) * 0.5f;
+    setUpPauseLine(pausedText, font, "Paused", static_cast<float>(fieldWidth), middle - lineSpacing);
+    setUpPauseLine(playOnText, font, "P or click to play on", static_cast<float>(fieldWidth), middle);
 }
 
 KWELFoot::~KWELFoot()
@@ -247,6 +271,10 @@ void KWELFoot::render()
     window->draw(recordText);
     if (stopped)
         window->draw(helpText);
+    if (paused) {
+        window->draw(pausedText);
+        window->draw(playOnText);
+    }
     seam().beforeDisplay(*window);
     window->display();
 }

@@ -4,6 +4,7 @@ Usage: play_test.py GAME_BINARY RESOURCES_FOLDER CASE
 (CASE is the name of a case_ function below without its prefix.)
 """
 
+import contextlib
 import difflib
 import functools
 import os
@@ -268,6 +269,147 @@ def case_idle_play(play):
             check_hud(screen, lives=5)
             # From y 650 the barrier is above the top at its 31st step of 21 pixels.
             check(len(steps) == 31 and steps[-1] < 38, f"the game stopped after {len(steps)} steps: heard {cues}")
+
+
+# --- pausing and muting ---------------------------------------------------
+
+# Where the pause notice's two lines stand in the 500 x 800 window.
+PAUSE_NOTICE_BOX = (60, 360, 440, 440)
+OTHER_TITLE = "Another program"
+
+
+@contextlib.contextmanager
+def other_window(game):
+    """Another program's small window, at the screen's top-left corner, clear of the game's."""
+    process = subprocess.Popen(
+        ["xmessage", "-geometry", "+0+0", "-title", OTHER_TITLE, "A message from another program"],
+        env=game.env,
+        stdout=subprocess.DEVNULL,
+        stderr=subprocess.DEVNULL,
+    )
+    try:
+        yield game.find_window(OTHER_TITLE)
+    finally:
+        process.terminate()
+        process.wait()
+
+
+def key_down_up(game, key):
+    """A key put down and let up at once, as a tap: returns the recording's time once it was down."""
+    game.x("xdotool", "keydown", key)
+    heard = game.heard()
+    game.x("xdotool", "keyup", key)
+    return heard
+
+
+def notice_shown(screen):
+    return len(screen.points(PAUSE_NOTICE_BOX, lambda r, g, b: cyan_ink(r, g, b) > 200)) > 300
+
+
+def holds_still(game, window, pause, play_on):
+    """Pauses a running game with pause() just after a barrier step, and plays on with play_on() 3 s later.
+
+    While paused the picture stands still under the pause notice, even with
+    an arrow key held, and no cue sounds; afterwards the barrier steps again, the first step coming when
+    what was left of its interval has passed: the time paused is not counted.
+    """
+    cues = wait_for(game.cues, lambda cues: names(cues).count("step") >= 2, 10, "two steps of the barrier")
+    # Finding the steps takes a while: pause a fifth of a second after the next one.
+    steps = [t for t, name in cues if name == "step"]
+    pause_at = steps[-1] + 0.2
+    while pause_at < game.heard() + 0.1:
+        pause_at += steps[-1] - steps[-2]
+    wait_for(game.heard, lambda heard: heard >= pause_at, 10, "the moment to pause", pause=0.01)
+    paused_from = game.heard()
+    pause()
+    paused_by = game.heard()
+    time.sleep(0.3)
+    first = game.look(window)
+    game.hold("Down", 0.5)
+    time.sleep(1.5)
+    second = game.look(window)
+    check(first.pixels == second.pixels, "the picture changed in 2 s of pause, half a second of it with Down held")
+    notice = second.read(PAUSE_NOTICE_BOX, cyan_ink, lines=2)
+    check("Paused" in notice and "click to play on" in notice, f"the pause notice reads {notice!r}")
+
+    wait_for(game.heard, lambda heard: heard > paused_by + 3, 10, "three seconds of pause")
+    playing_from = game.heard()
+    play_on()
+    playing_by = game.heard()
+    wait_for(game.heard, lambda heard: heard > playing_by + 2.5, 10, "two and a half seconds of play")
+    later = game.look(window)
+    check(not notice_shown(later), "the pause notice stays after the game played on")
+    check(later.barrier_row() < second.barrier_row(),
+          f"the barrier's top stayed at y {second.barrier_row()} after the pause: now {later.barrier_row()}")
+
+    cues = game.cues()
+    during = [(t, name) for t, name in cues if paused_by + 0.1 < t < playing_from]
+    check(not during, f"heard {during} during the pause, from {paused_by:.2f} s to {playing_from:.2f} s")
+    steps = [t for t, name in cues if name == "step"]
+    last_before = max(t for t in steps if t < paused_by + 0.1)
+    first_after = min((t for t in steps if t > playing_from), default=None)
+    check(first_after is not None, f"heard {cues}: no step after the pause")
+    # The steps' interval, less the pause, as the game counted it; each end
+    # of the pause is known to lie between two readings of the recording.
+    least = first_after - last_before - (playing_by - paused_from)
+    most = first_after - last_before - (playing_from - paused_by)
+    print(f"paused {paused_from - last_before:.2f} s after a step for {playing_from - paused_by:.2f} s;"
+          f" the next step came {first_after - playing_by:.2f} s after play went on")
+    check(most > 0.85 and least < 1.3,
+          f"between the steps around the pause {least:.2f} to {most:.2f} s of play went by, not about 1 s")
+    return later
+
+
+def case_focus_elsewhere_pauses(play):
+    """Another window takes the focus: the game holds still, silent, under "Paused"; the focus back, it goes on."""
+    with play() as game:
+        window = game.find_window()
+        start_playing(game, window)
+        with other_window(game) as other:
+            holds_still(game, window, lambda: game.focus(other), lambda: game.focus(window))
+
+
+def case_p_pauses_and_p_or_a_click_plays_on(play):
+    """P pauses the game and P plays on; after P again a click on the window plays on as well."""
+    with play() as game:
+        window = game.find_window()
+        start_playing(game, window)
+        holds_still(game, window, lambda: key_down_up(game, "p"), lambda: key_down_up(game, "p"))
+
+        key_down_up(game, "p")
+        paused = wait_for(lambda: game.look(window), notice_shown, 10, "the pause notice")
+        clicked_at = game.heard()
+        game.x("xdotool", "mousemove", "--window", str(window), "250", "400", "click", "1")
+        wait_for(game.heard, lambda heard: heard > clicked_at + 2.5, 10, "two and a half seconds after the click")
+        later = game.look(window)
+        check(not notice_shown(later), "the pause notice stays after the click")
+        check(later.barrier_row() < paused.barrier_row(), "the barrier did not move after the click")
+        steps = [t for t, name in game.cues() if name == "step" and t > clicked_at]
+        check(len(steps) >= 2, f"heard {len(steps)} steps in the 2.5 s after the click")
+
+
+def case_m_mutes_the_sound(play):
+    """M silences every cue while the game plays on; M again brings the cues back; nothing is saved."""
+    with play() as game:
+        window = game.find_window()
+        start_playing(game, window)
+        wait_for(game.cues, lambda cues: "step" in names(cues), 10, "a step of the barrier")
+        before = game.look(window)
+        muted_from = key_down_up(game, "m")
+        wait_for(game.heard, lambda heard: heard > muted_from + 3.5, 10, "three and a half seconds of play")
+        muted = game.look(window)
+        muted_until = game.heard()
+        key_down_up(game, "m")
+        wait_for(game.heard, lambda heard: heard > muted_until + 2.5, 10, "two and a half seconds of play")
+
+        check(muted.barrier_row() <= before.barrier_row() - 2 * 21,
+              f"the barrier's top went from y {before.barrier_row()} to {muted.barrier_row()} while muted")
+        cues = game.cues()
+        during = [(t, name) for t, name in cues if muted_from + 0.15 < t < muted_until]
+        check(not during, f"heard {during} while muted, from {muted_from:.2f} s to {muted_until:.2f} s")
+        after = [name for t, name in cues if t > muted_until]
+        check(after.count("step") >= 2, f"heard {after} after M again")
+        check(game.files() == ["resources"], f"the game's folder holds {game.files()}")
 
 
 def case_no_display(play):
