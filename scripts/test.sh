@@ -10,7 +10,8 @@
 #      checked and played under Wine (ctest -L windows).
 # The tests get an X server of their own (Xvfb, 1920 x 1080) so that no
 # window or key press reaches the desktop, and sound goes to OpenAL's null
-# driver. Extra arguments go to each ctest run (for example -R Rules).
+# driver (under Wine, to no sound device at all). Extra arguments go to each
+# ctest run (for example -R Rules).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 jobs=$(nproc)
