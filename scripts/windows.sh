@@ -74,8 +74,10 @@ fetch() {
     fi
     # Of OpenAL Soft only the upstream tarball is served, so apt-get reports
     # the rest missing; what counts is that every listed file is there.
-    (cd "$sources" && private_apt apt-get source --download-only -qq "$package=${version[$package]}") || true
+    (cd "$sources" && private_apt apt-get source --download-only -qq "$package=${version[$package]}") \
+        >"$sources/$package.log" 2>&1 || true
     if ! sources_verified "$package"; then
+        cat "$sources/$package.log" >&2
         echo "windows.sh: the sources of $package ${version[$package]} are missing or differ from windows/sources.txt:" >&2
         (cd "$sources" && printf '%s' "${checksums[$package]}" | sha256sum --check 2>&1 | grep -v ': OK$') >&2 || true
         echo "(apt-cache showsrc $package lists what Debian serves now, with SHA-256 sums)" >&2
@@ -201,8 +203,8 @@ for package in "${packages[@]}"; do
     fi
     # What is built after a rebuilt library may have been built against it.
     rebuilding=true
-    rm -f "$deps/stamps/$package"
     fetch "$package"
+    rm -f "$deps/stamps/$package"
     echo "Building $package ${version[$package]} for Windows"
     unpack "$package"
     "$recipe"
