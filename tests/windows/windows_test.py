@@ -297,13 +297,14 @@ def case_plays(zip_path, prefix):
         check(game.title(window) == TITLE, f"the title is {game.title(window)!r}")
         size = game.geometry(window)[2:]
         check(size == (500, 800), f"the window is {size[0]} x {size[1]}")
-        width, height, argb = game.icon(window)
-        check((width, height) == (128, 128), f"the window's icon is {width} x {height}")
+        home = start_screen(game, window)
+        # Until the game sets its own, Wine gives the window the program's 32 px icon.
+        wait_for(lambda: game.icon(window)[:2], lambda size: size == (128, 128), 10, "the window's icon 128 x 128")
+        _, _, argb = game.icon(window)
         rgba = icon_pixels()
         expected = [int.from_bytes(rgba[i + 3 : i + 4] + rgba[i : i + 3], "big") for i in range(0, len(rgba), 4)]
         differing = sum(1 for seen, wanted in zip(argb, expected) if seen != wanted)
         check(differing == 0, f"{differing} of the window icon's pixels differ from src/IconPixels.cpp")
-        home = start_screen(game, window)
         help_text = home.read(HELP_BOX, white_ink, lines=8)
         for line in ("Press SPACE bar to restart", "KWEL Pebblor", "Version 1.0, Build 1.0", "You can resize window"):
             check(line in help_text, f"the help text lacks {line!r}: {help_text!r}")
