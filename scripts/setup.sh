@@ -1,20 +1,25 @@
 #!/usr/bin/env bash
 # Installs what the game needs: `setup.sh play` to build and play it,
 # `setup.sh test` to run its tests as well, `setup.sh package` to build
-# its Debian package. Installs only what is missing.
+# its Debian package, `setup.sh windows` to cross-compile its Windows build.
+# Installs only what is missing.
 set -euo pipefail
 
 play_packages=(g++ cmake make libsfml-dev libx11-dev x11-utils)
 test_packages=(googletest libgtest-dev xvfb xauth xdotool dpkg-dev file lintian man-db groff-base desktop-file-utils appstream python3 imagemagick tesseract-ocr clang libclang-rt-dev valgrind)
 package_packages=(dpkg-dev file lintian)
+windows_packages=(g++ cmake make dpkg-dev g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 zip)
+# The Windows build's tests: the zip played under Wine.
+windows_test_packages=(wine wine64 unzip xvfb xdotool x11-utils imagemagick tesseract-ocr python3)
 
 packages=("${play_packages[@]}")
 case "${1:-play}" in
 play) ;;
-test) packages+=("${test_packages[@]}") ;;
+test) packages+=("${test_packages[@]}" "${windows_packages[@]}" "${windows_test_packages[@]}") ;;
 package) packages+=("${package_packages[@]}") ;;
+windows) packages+=("${windows_packages[@]}") ;;
 *)
-    echo "usage: $0 [play|test|package]" >&2
+    echo "usage: $0 [play|test|package|windows]" >&2
     exit 2
     ;;
 esac
@@ -24,7 +29,8 @@ if ! command -v dpkg-query >/dev/null || ! command -v apt-get >/dev/null; then
     echo "  ${packages[*]}" >&2
     echo "(a C++17 compiler, CMake 3.18 or later, SFML 2.5 or later with its development files," >&2
     echo " the X11 development files; for the tests GoogleTest, Xvfb, xdotool, Python 3, ImageMagick, Tesseract," >&2
-    echo " clang with its libFuzzer runtime and valgrind)" >&2
+    echo " clang with its libFuzzer runtime and valgrind; for the Windows build MinGW-w64 with POSIX threads," >&2
+    echo " zip and Debian's apt-get source, and Wine to test it)" >&2
     exit 0
 fi
 

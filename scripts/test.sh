@@ -5,10 +5,13 @@
 #   2. the tests of the game's code again, built with AddressSanitizer and
 #      UndefinedBehaviorSanitizer (build/asan), where any finding fails;
 #   3. the record file's reader under libFuzzer for at most a minute
-#      (build/fuzz, built with clang).
+#      (build/fuzz, built with clang);
+#   4. the Windows zip, cross-compiled by scripts/windows.sh (build/windows),
+#      checked and played under Wine (ctest -L windows).
 # The tests get an X server of their own (Xvfb, 1920 x 1080) so that no
 # window or key press reaches the desktop, and sound goes to OpenAL's null
-# driver. Extra arguments go to each ctest run (for example -R Rules).
+# driver (under Wine, to no sound device at all). Extra arguments go to each
+# ctest run (for example -R Rules).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 jobs=$(nproc)
@@ -42,6 +45,11 @@ run() {
 run "plain build" build/test "${xvfb[@]}" ctest --output-on-failure -j "$jobs" "$@"
 run "sanitized build" build/asan "${xvfb[@]}" ctest --output-on-failure -j "$jobs" -E "$not_game_code" "$@"
 run "record reader under libFuzzer" build/fuzz ctest --output-on-failure "$@"
+
+# The Windows zip: made (or brought up to date) first, then tested. Each
+# Wine test brings its own X server.
+run "Windows zip" . scripts/windows.sh
+run "Windows zip under Wine" build/windows/game ctest --output-on-failure -L windows "$@"
 
 if [ ${#failed[@]} -gt 0 ]; then
     echo "Failed: ${failed[*]}"

@@ -1,0 +1,407 @@
+"""The Windows zip, as a player gets it: what it holds, and the game played under Wine.
+
+Usage: windows_test.py ZIP WINE_PREFIX CASE
+(CASE is the name of a case_ function below without its prefix.)
+
+The zip is unpacked into a fresh folder for each case. The game runs in
+Debian's Wine, in the Wine prefix that case_wine_prefix makes once per test
+run, on an X server of each case's own, as player.py (the Linux play tests'
+toolkit) runs the Linux build. Wine is set up with no sound driver, so OpenAL
+finds no device, as on a computer without sound, and the game must play on
+silently.
+"""
+
+import difflib
+import functools
+import os
+import re
+import shutil
+import struct
+import subprocess
+import sys
+import tempfile
+import time
+import zipfile
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "e2e"))
+
+from player import HELP_BOX, HUD_BOXES, MISSING_FILES_BOX, SETTINGS_FILE, TITLE, Failure, Game, check  # noqa: E402
+from player import cyan_ink, dark_ink, wait_for, white_ink  # noqa: E402
+
+SOURCE_DIR = os.path.abspath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", ".."))
+EXE = "kwel-pebblor.exe"
+OBJDUMP = "x86_64-w64-mingw32-objdump"
+MISSING_FONT_MESSAGE = (
+    "Error: some files are missing. Check integrity of folders and files. Or download the package again. "
+    "Missing font file: KWELFootFont.ttf"
+)
+NOTICE_LINES = "Configuration file for Brimwick Pebblor.\nCopyright (c) 2023 Brimwick.\nDo not modify.\n"
+# What OpenAL Soft logs when it finds no sound device.
+NO_SOUND_DEVICE = "Failed to open playback device"
+
+# DLLs that every 64-bit Windows has in its system folder.
+WINDOWS_DLLS = {
+    "advapi32.dll", "avrt.dll", "comdlg32.dll", "gdi32.dll", "imm32.dll", "kernel32.dll", "msvcrt.dll",
+    "ole32.dll", "oleaut32.dll", "opengl32.dll", "setupapi.dll", "shell32.dll", "user32.dll", "version.dll",
+    "winmm.dll", "ws2_32.dll",
+}
+LIBRARY_LICENCES = ["FLAC", "FreeType", "KWEL Pebblor", "MinGW-w64", "OpenAL Soft", "SFML", "libogg", "libvorbis"]
+
+
+def require(*tools):
+    for tool in tools:
+        check(shutil.which(tool), f"{tool} is missing: install it with ./scripts/setup.sh test")
+
+
+def unpack(zip_path):
+    """A fresh folder with the zip unpacked in it."""
+    folder = tempfile.mkdtemp(prefix="kwel-windows-")
+    with zipfile.ZipFile(zip_path) as archive:
+        archive.extractall(folder)
+    return folder
+
+
+def wine_environment(prefix):
+    env = {k: v for k, v in os.environ.items() if k not in ("ALSOFT_DRIVERS", "ALSOFT_CONF", "XAUTHORITY")}
+    # No Mono or Gecko installer pops up while the prefix is made.
+    env.update(WINEPREFIX=prefix, WINEDEBUG="-all", WINEDLLOVERRIDES="mscoree,mshtml=")
+    return env
+
+
+class WindowsGame(Game):
+    """The game unpacked from the zip into a folder of its own and started there under Wine."""
+
+    def __init__(self, zip_path, prefix, settings=None, without=()):
+        self.unpacked = unpack(zip_path)
+        super().__init__(EXE, os.path.join(self.unpacked, "resources"), settings, without)
+        for name in os.listdir(self.unpacked):
+            if name.lower().endswith((".exe", ".dll")):
+                shutil.copy(os.path.join(self.unpacked, name), self.folder)
+        self.prefix = prefix
+
+    def _start(self):
+        self.display = self._start_xserver()
+        self.env = wine_environment(self.prefix)
+        # The game's own stderr does not reach here (it is a windowed
+        # program), but OpenAL Soft's log tells what became of the sound.
+        self.sound_log = os.path.join(self.top, "rig", "openal.log")
+        windows_path = "Z:" + self.sound_log.replace("/", "\\")
+        self.env.update(DISPLAY=self.display, ALSOFT_LOGLEVEL="2", ALSOFT_LOGFILE=windows_path)
+        self.process = subprocess.Popen(
+            ["wine", EXE], cwd=self.folder, env=self.env, stdout=self.log, stderr=self.log, start_new_session=True
+        )
+        self.started = time.monotonic()
+        return self
+
+    def __exit__(self, kind, error, trace):
+        super().__exit__(kind, error, trace)
+        # Whatever Wine still runs for the game goes with it.
+        subprocess.run(["wineserver", "-k"], env=wine_environment(self.prefix), capture_output=True, timeout=30)
+        shutil.rmtree(self.unpacked)
+
+    def sound_said(self):
+        try:
+            with open(self.sound_log, errors="replace") as f:
+                return f.read()
+        except FileNotFoundError:
+            return ""
+
+    def settings_bytes(self):
+        with open(os.path.join(self.folder, SETTINGS_FILE), "rb") as f:
+            return f.read()
+
+
+def start_screen(game, window):
+    return wait_for(lambda: game.look(window), lambda screen: screen.help_text_shown(), 30, "the start screen")
+
+
+def check_hud(screen, **expected):
+    # The number is what counts; OCR now and then loses the colon before it.
+    for label, value in expected.items():
+        seen = screen.hud(label.capitalize())
+        check(re.fullmatch(f"{label.capitalize()}:?{value}", seen), f"the HUD shows {seen!r}, not {label}:{value}")
+
+
+def start_playing(game, window):
+    game.focus(window)
+    game.hold("space", 0.3)
+    return wait_for(lambda: game.look(window), lambda s: not s.help_text_shown(), 10, "the help text gone")
+
+
+def quit_with_escape(game, window):
+    game.focus(window)
+    game.press("Escape")
+    code = game.wait_exit(15)
+    check(code == 0, f"exit code {code} after ESC")
+
+
+def alphanumeric(text):
+    return "".join(c for c in text.lower() if c.isalnum())
+
+
+# --- the executable's insides ----------------------------------------------
+
+
+class PortableExecutable:
+    """The parts of a Windows program's file that the tests look at."""
+
+    def __init__(self, path):
+        with open(path, "rb") as f:
+            self.data = f.read()
+        pe = struct.unpack_from("<I", self.data, 0x3C)[0]
+        check(self.data[pe : pe + 4] == b"PE\0\0", f"{path} is not a Windows program")
+        sections, optional_size = struct.unpack_from("<H12xH", self.data, pe + 6)
+        optional = pe + 24
+        check(struct.unpack_from("<H", self.data, optional)[0] == 0x20B, f"{path} is not a 64-bit program")
+        self.subsystem = struct.unpack_from("<H", self.data, optional + 68)[0]
+        self.resource_rva = struct.unpack_from("<I", self.data, optional + 112 + 2 * 8)[0]
+        self.sections = [
+            struct.unpack_from("<8xIII I", self.data, optional + optional_size + 40 * i) for i in range(sections)
+        ]
+
+    def offset(self, rva):
+        for size, address, raw_size, raw_offset in self.sections:
+            if address <= rva < address + max(size, raw_size):
+                return raw_offset + rva - address
+        raise Failure(f"no section holds address {rva:#x}")
+
+    def resources(self):
+        """{(type, id): bytes} of every resource, of the first language each has."""
+        base = self.offset(self.resource_rva)
+
+        def entries(directory):
+            named, numbered = struct.unpack_from("<12xHH", self.data, base + directory)
+            for i in range(named + numbered):
+                yield struct.unpack_from("<II", self.data, base + directory + 16 + 8 * i)
+
+        found = {}
+        for kind, kind_dir in entries(0):
+            for ident, ident_dir in entries(kind_dir & 0x7FFFFFFF):
+                _, leaf = next(entries(ident_dir & 0x7FFFFFFF))
+                rva, size = struct.unpack_from("<II", self.data, base + leaf)
+                found[(kind, ident)] = self.data[self.offset(rva) : self.offset(rva) + size]
+        return found
+
+
+def icon_pixels():
+    """The window icon's RGBA bytes, as src/IconPixels.cpp holds them."""
+    with open(os.path.join(SOURCE_DIR, "src", "IconPixels.cpp")) as f:
+        text = f.read()
+    return bytes(int(n) for n in re.findall(r"\d+", text[text.index("= {") :]))
+
+
+def imported_dlls(path):
+    require(OBJDUMP)
+    dump = subprocess.run([OBJDUMP, "-p", path], capture_output=True, text=True, check=True).stdout
+    return {name.lower() for name in re.findall(r"DLL Name: (\S+)", dump)}
+
+
+# --- the cases ---------------------------------------------------------------
+
+
+def case_zip_contents(zip_path, prefix):
+    """The zip holds the game, its resources as in the repository, a README for players and every licence."""
+    with zipfile.ZipFile(zip_path) as archive:
+        entries = archive.infolist()
+        names = [entry.filename for entry in entries]
+        check(EXE in names, f"no {EXE} in the zip: {names}")
+        check(names == sorted(names), "the zip's entries are not in sorted order")
+        dates = {entry.date_time for entry in entries}
+        check(len(dates) == 1, f"the zip's entries carry {len(dates)} different dates")
+
+        resources = os.path.join(SOURCE_DIR, "resources")
+        for folder, _, files in os.walk(resources):
+            for name in files:
+                path = os.path.join(folder, name)
+                entry = "resources/" + os.path.relpath(path, resources)
+                check(entry in names, f"{entry} is not in the zip")
+                with open(path, "rb") as f:
+                    check(archive.read(entry) == f.read(), f"{entry} in the zip differs from the repository's")
+
+        readme = archive.read("README.txt").decode()
+        check("\r\n" in readme and "\n" not in readme.replace("\r\n", ""), "README.txt lines do not end in CR LF")
+        for phrase in ("Unzip", "Double-click kwel-pebblor.exe", "KWEL_Pebblor.CFG"):
+            check(phrase in readme, f"README.txt does not say {phrase!r}")
+
+        licensed = {name.split("/")[1] for name in names if name.startswith("licences/")}
+        check(licensed == set(LIBRARY_LICENCES), f"licences for {sorted(licensed)}, not {LIBRARY_LICENCES}")
+        check("resources/font/LICENSE" in names, "the font's licence is not in the zip")
+
+
+def case_imports(zip_path, prefix):
+    """The program is a windowed 64-bit one and needs no DLL that is neither in the zip nor in Windows."""
+    folder = unpack(zip_path)
+    try:
+        shipped = {name.lower() for name in os.listdir(folder) if name.lower().endswith(".dll")}
+        programs = [os.path.join(folder, name) for name in sorted(os.listdir(folder))
+                    if name.lower().endswith((".exe", ".dll"))]
+        for program in programs:
+            unknown = imported_dlls(program) - shipped - WINDOWS_DLLS
+            check(not unknown, f"{os.path.basename(program)} needs {sorted(unknown)}, which the zip lacks")
+        check(PortableExecutable(os.path.join(folder, EXE)).subsystem == 2,
+              f"{EXE} is not a windowed (GUI subsystem) program: it would open a console")
+    finally:
+        shutil.rmtree(folder)
+
+
+def case_resource_icon(zip_path, prefix):
+    """The program's icon, as Explorer shows it, is the window icon's 128 x 128 pixels."""
+    with zipfile.ZipFile(zip_path) as archive:
+        with tempfile.TemporaryDirectory() as folder:
+            exe = archive.extract(EXE, folder)
+            resources = PortableExecutable(exe).resources()
+    groups = [data for (kind, _), data in resources.items() if kind == 14]
+    check(groups, "the program has no icon")
+    count = struct.unpack_from("<H", groups[0], 4)[0]
+    sizes = {}
+    for i in range(count):
+        width, height, _, _, _, bits, _, ident = struct.unpack_from("<BBBBHHIH", groups[0], 6 + 14 * i)
+        sizes[(width or 256, height or 256, bits)] = ident
+    check((128, 128, 32) in sizes, f"the program's icon has no 128 x 128 picture in 32 bits: {sorted(sizes)}")
+
+    image = resources[(3, sizes[(128, 128, 32)])]
+    header_size, width, height = struct.unpack_from("<Iii", image)
+    check((width, height) == (128, 256), f"the 128 px picture's bitmap is {width} x {height}")
+    rows = image[header_size : header_size + 128 * 128 * 4]
+    rgba = bytearray()
+    for row in range(127, -1, -1):
+        for x in range(128):
+            b, g, r, a = rows[(row * 128 + x) * 4 : (row * 128 + x) * 4 + 4]
+            rgba += bytes((r, g, b, a))
+    expected = icon_pixels()
+    differing = sum(1 for i in range(0, len(expected), 4) if rgba[i : i + 4] != expected[i : i + 4])
+    check(differing == 0, f"{differing} of the icon's pixels differ from src/IconPixels.cpp")
+
+
+def case_wine_prefix(zip_path, prefix):
+    """Makes the Wine prefix the other cases play in: a fresh one, without a sound driver."""
+    require("wine", "wineserver")
+    shutil.rmtree(prefix, ignore_errors=True)
+    env = wine_environment(prefix)
+    env.pop("DISPLAY", None)
+    began = time.monotonic()
+    subprocess.run(["wine", "wineboot", "--init"], env=env, capture_output=True, timeout=300, check=True)
+    # An empty audio driver list: Windows as on a computer without sound.
+    subprocess.run(["wine", "reg", "add", r"HKCU\Software\Wine\Drivers", "/v", "Audio", "/d", "", "/f"],
+                   env=env, capture_output=True, timeout=120, check=True)
+    subprocess.run(["wineserver", "-w"], env=env, timeout=120, check=True)
+    check(os.path.isdir(os.path.join(prefix, "drive_c", "windows")), f"wineboot made no Windows in {prefix}")
+    print(f"made the Wine prefix in {time.monotonic() - began:.1f} s")
+
+
+def case_plays(zip_path, prefix):
+    """A 500 x 800 window "KWEL Pebblor" with the start screen; SPACE starts, arrows move, ESC ends with 0."""
+    require("wine", "Xvfb", "xdotool", "import", "tesseract")
+    with WindowsGame(zip_path, prefix) as game:
+        window = game.find_window(timeout=60)
+        check(game.title(window) == TITLE, f"the title is {game.title(window)!r}")
+        size = game.geometry(window)[2:]
+        check(size == (500, 800), f"the window is {size[0]} x {size[1]}")
+        home = start_screen(game, window)
+        # Until the game sets its own, Wine gives the window the program's 32 px icon.
+        wait_for(lambda: game.icon(window)[:2], lambda size: size == (128, 128), 10, "the window's icon 128 x 128")
+        _, _, argb = game.icon(window)
+        rgba = icon_pixels()
+        expected = [int.from_bytes(rgba[i + 3 : i + 4] + rgba[i : i + 3], "big") for i in range(0, len(rgba), 4)]
+        differing = sum(1 for seen, wanted in zip(argb, expected) if seen != wanted)
+        check(differing == 0, f"{differing} of the window icon's pixels differ from src/IconPixels.cpp")
+        help_text = home.read(HELP_BOX, white_ink, lines=8)
+        for line in ("Press SPACE bar to restart", "KWEL Pebblor", "Version 1.0, Build 1.0", "You can resize window"):
+            check(line in help_text, f"the help text lacks {line!r}: {help_text!r}")
+        check_hud(home, lives=5, score=0, record=0)
+
+        first = start_playing(game, window)
+        game.hold("Down", 0.5)
+        moved = game.look(window)
+        check(home.foot() and moved.foot() and moved.foot()[1] - home.foot()[1] > 30,
+              f"Down moved the foot from {home.foot()} to {moved.foot()}")
+        later = wait_for(lambda: game.look(window), lambda s: s.barrier_row() <= first.barrier_row() - 2 * 21,
+                         10, "the barrier rising two steps")
+        print(f"the barrier rose from y {first.barrier_row()} to {later.barrier_row()}")
+
+        quit_with_escape(game, window)
+        check(NO_SOUND_DEVICE in game.sound_said(), f"OpenAL found a sound device: {game.sound_said()!r}")
+        check(game.files() == ["kwel-pebblor.exe", "resources"], f"the game's folder holds {game.files()}")
+
+
+def case_record_survives(zip_path, prefix):
+    """A record of 1234 in an LF file shows; a resize writes it back with CR LF; the next start shows it again."""
+    require("wine", "Xvfb", "xdotool", "import", "tesseract")
+    with WindowsGame(zip_path, prefix, settings="500\n800\n1234\n" + NOTICE_LINES) as game:
+        window = game.find_window(timeout=60)
+        check_hud(start_screen(game, window), lives=5, score=0, record=1234)
+        start_playing(game, window)
+        game.hold("Down", 0.3)
+        game.x("xdotool", "windowsize", str(window), "640", "960")
+        saved = wait_for(game.settings_bytes, lambda data: data.startswith(b"640\r\n"), 15, "the settings rewritten")
+        lines = saved.split(b"\r\n")
+        check(lines[:3] == [b"640", b"960", b"1234"] and len(lines) == 7 and lines[6] == b"",
+              f"the settings file holds {saved!r}")
+        check(b"\n" not in saved.replace(b"\r\n", b""), f"a line of the settings file ends in a bare LF: {saved!r}")
+        quit_with_escape(game, window)
+        saved_settings = saved
+
+    with WindowsGame(zip_path, prefix, settings=saved_settings.decode()) as again:
+        window = again.find_window(timeout=60)
+        check_hud(start_screen(again, window), lives=5, score=0, record=1234)
+        quit_with_escape(again, window)
+
+
+def case_missing_font(zip_path, prefix):
+    """Without the font a box titled "Error" gives the whole message; Return closes it and the game ends with 0."""
+    require("wine", "Xvfb", "xdotool", "import", "tesseract")
+    with WindowsGame(zip_path, prefix, without=["font/KWELFootFont.ttf"]) as game:
+        box = game.find_window("Error", timeout=60)
+        message = game.look(box).read((0, 0) + game.geometry(box)[2:], dark_ink, lines=6, scale=4)
+        # Wine's small box font reads with a few slips (Font as Fomnt, W as VW).
+        likeness = difflib.SequenceMatcher(None, alphanumeric(MISSING_FONT_MESSAGE), alphanumeric(message)).ratio()
+        check(likeness > 0.85 and "Missing font file" in message, f"the box says {message!r}")
+        time.sleep(1)
+        check(game.running(), "the game ended before the box was dismissed")
+
+        game.focus(box)
+        game.hold("Return", 0.2)
+        dismissed = time.monotonic()
+        code = game.wait_exit(15)
+        check(code == 0, f"exit code {code}")
+        check(game.ended - dismissed < 5, f"the game ended {game.ended - dismissed:.1f} s after the box")
+
+
+def case_missing_picture(zip_path, prefix):
+    """Without a picture the missing-files screen shows once, for about 5 seconds, then the game ends with 0."""
+    require("wine", "Xvfb", "xdotool", "import", "tesseract")
+    with WindowsGame(zip_path, prefix, without=["img/KWEL_barbimg.png"]) as game:
+        window = game.find_window(timeout=60)
+        shown = time.monotonic()
+
+        def notice():
+            try:
+                return game.look(window).read(MISSING_FILES_BOX, cyan_ink, lines=3)
+            except (subprocess.CalledProcessError, Failure):
+                return None  # the window has closed
+
+        seen = wait_for(notice, lambda text: text is None or "missing" in text, 20, "the missing-files notice")
+        check(seen and "Error: some files are missing. Check integrity of folders and files." in seen,
+              f"the window showed {seen!r} before it closed")
+        code = game.wait_exit(20)
+        check(code == 0, f"exit code {code}")
+        check(3.5 < game.ended - shown < 9, f"the notice stood {game.ended - shown:.1f} s")
+
+
+def main():
+    zip_path, prefix, name = sys.argv[1:]
+    case = globals()[f"case_{name}"]
+    print(f"{name}: {case.__doc__}")
+    began = time.monotonic()
+    try:
+        check(os.path.isfile(zip_path), f"no zip at {zip_path}: make it with ./scripts/windows.sh")
+        case(zip_path, prefix)
+    except Failure as failure:
+        print(f"FAILED after {time.monotonic() - began:.1f} s: {failure}")
+        return 1
+    print(f"passed in {time.monotonic() - began:.1f} s")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
