@@ -99,19 +99,11 @@ unpack() {
         tar -xf "$sources/$(printf '%s' "${checksums[$package]}" | awk '$2 ~ /\.orig\.tar\./ {print $2}')" \
             -C "$out/src/$package" --strip-components=1
     fi
-    for change in $(patches "$package"); do
-        patch -d "$out/src/$package" -p1 --quiet <"$change"
-    done
-}
-
-# The build's own changes to a package: windows/<package>-*.patch.
-patches() {
-    compgen -G "$root/windows/$1-*.patch" | LC_ALL=C sort || true
 }
 
 # --- the recipes ------------------------------------------------------------
-# Each builds static libraries for 64-bit Windows into $deps, and puts the
-# licences that come with them into $deps/licences/<name>.
+# Each builds static libraries for 64-bit Windows into $deps (OpenAL Soft a
+# DLL), and puts the licences that come with them into $deps/licences/<name>.
 
 # Configures, builds and installs one package with CMake; its output goes to
 # build/windows/deps-build/<package>.log, shown in part when it fails.
@@ -168,9 +160,12 @@ build_freetype() {
 }
 
 build_openal_soft() {
-    # The library alone, with Windows' own sound outputs and nothing to load
-    # at run time.
-    cross_cmake openal-soft -DLIBTYPE=STATIC -DALSOFT_UTILS=OFF -DALSOFT_EXAMPLES=OFF -DALSOFT_TESTS=OFF \
+    # Windows' own sound outputs and nothing to load at run time. It stays a
+    # DLL of its own beside the program, as its licence (LGPL) asks, so a
+    # player may swap in another build of it; the C and C++ runtimes go into
+    # the DLL, which then needs only Windows.
+    cross_cmake openal-soft -DLIBTYPE=SHARED -DCMAKE_SHARED_LINKER_FLAGS="-static -s -Wl,--no-insert-timestamp" \
+        -DALSOFT_UTILS=OFF -DALSOFT_EXAMPLES=OFF -DALSOFT_TESTS=OFF \
         -DALSOFT_INSTALL_CONFIG=OFF -DALSOFT_INSTALL_HRTF_DATA=OFF -DALSOFT_INSTALL_AMBDEC_PRESETS=OFF \
         -DALSOFT_EMBED_HRTF_DATA=OFF -DALSOFT_EAX=OFF -DALSOFT_UPDATE_BUILD_VERSION=OFF \
         -DALSOFT_BACKEND_SDL2=OFF -DALSOFT_BACKEND_PORTAUDIO=OFF -DALSOFT_BACKEND_PIPEWIRE=OFF \
@@ -181,8 +176,8 @@ build_openal_soft() {
 }
 
 build_libsfml() {
-    # OpenAL Soft and FLAC are linked in, not imported from DLLs.
-    cxx_flags="-DAL_LIBTYPE_STATIC -DFLAC__NO_DLL" cross_cmake libsfml -DSFML_USE_SYSTEM_DEPS=ON \
+    # FLAC is linked in, not imported from a DLL.
+    cxx_flags="-DFLAC__NO_DLL" cross_cmake libsfml -DSFML_USE_SYSTEM_DEPS=ON \
         -DSFML_USE_STATIC_STD_LIBS=ON -DSFML_BUILD_NETWORK=OFF -DSFML_BUILD_EXAMPLES=OFF \
         -DSFML_BUILD_DOC=OFF -DSFML_INSTALL_PKGCONFIG_FILES=OFF
     licences SFML libsfml license.md
@@ -197,7 +192,7 @@ rebuilding=false
 for package in "${packages[@]}"; do
     recipe=build_${package//-/_}
     stamp=$(printf '%s\n' "$package ${version[$package]}" "${checksums[$package]}" "$(declare -f "$recipe" cross_cmake)" \
-        "$(cat "$toolchain")" "$compiler" "$(patches "$package" | xargs -r cat)")
+        "$(cat "$toolchain")" "$compiler")
     if ! $rebuilding && [ "$(cat "$deps/stamps/$package" 2>/dev/null)" == "$stamp" ]; then
         continue
     fi

@@ -74,9 +74,9 @@ class WindowsGame(Game):
     def __init__(self, zip_path, prefix, settings=None, without=()):
         self.unpacked = unpack(zip_path)
         super().__init__(EXE, os.path.join(self.unpacked, "resources"), settings, without)
-        for name in os.listdir(self.unpacked):
-            if name.lower().endswith((".exe", ".dll")):
-                shutil.copy(os.path.join(self.unpacked, name), self.folder)
+        self.programs = sorted(name for name in os.listdir(self.unpacked) if name.lower().endswith((".exe", ".dll")))
+        for name in self.programs:
+            shutil.copy(os.path.join(self.unpacked, name), self.folder)
         self.prefix = prefix
 
     def _start(self):
@@ -321,7 +321,7 @@ def case_plays(zip_path, prefix):
 
         quit_with_escape(game, window)
         check(NO_SOUND_DEVICE in game.sound_said(), f"OpenAL found a sound device: {game.sound_said()!r}")
-        check(game.files() == ["kwel-pebblor.exe", "resources"], f"the game's folder holds {game.files()}")
+        check(game.files() == sorted(game.programs + ["resources"]), f"the game's folder holds {game.files()}")
 
 
 def case_record_survives(zip_path, prefix):
