@@ -153,7 +153,7 @@ TEST_F(StartScreen, PlaysTheStartUpCueOnceAndNothingElse)
 
 TEST_F(StartScreen, WindowIsCentredOnTheDesktopAt500By800)
 {
-    start();
+    start(FullSizeWindow);
     const sf::VideoMode desktop = sf::VideoMode::getDesktopMode();
     EXPECT_EQ(game->window->getSize(), sf::Vector2u(500, 800));
     EXPECT_EQ(game->window->getPosition(), centredWindowPosition(desktop.width, desktop.height, 500, 800));
@@ -219,7 +219,7 @@ TEST_F(StartScreen, PlaceBarrierPutsTheGapInOneOfThreeColumns)
 
 TEST_F(StartScreen, HelpTextShowsOnlyWhileStopped)
 {
-    start();
+    start(FullSizeWindow);
     sf::Texture captured;
     captured.create(500, 800);
     sf::Image shown;
@@ -272,7 +272,7 @@ TEST_F(MissingAssets, MissingPictureShowsTheNoticeForFiveSecondsThenCloses)
         captured.update(window);
         shown = captured.copyToImage();
     };
-    start();
+    start(FullSizeWindow);
 
     EXPECT_TRUE(fake.boxes.empty());
     EXPECT_EQ(fake.framesShown, 1);
