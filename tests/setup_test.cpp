@@ -25,13 +25,13 @@ const char* const missingFilesText =
     "Error: some files are missing.\nCheck integrity of folders and files.\nOr download the package again.";
 
 // Desktops, among them the test X servers' (1920 x 1080, and xvfb-run's own
-// 640 x 480), and where the 500 x 800 window stands centred on each.
+// 1280 x 1024), and where the 500 x 800 window stands centred on each.
 struct Centred {
     unsigned width, height;
     sf::Vector2i expected;
 };
 const Centred centredWindows[] = {{1920, 1080, {710, 140}}, {1366, 768, {433, -16}}, {1365, 768, {432, -16}},
-                                  {640, 480, {70, -160}},   {500, 800, {0, 0}},      {499, 799, {-1, -1}}};
+                                  {1280, 1024, {390, 112}}, {500, 800, {0, 0}},      {499, 799, {-1, -1}}};
 
 } // namespace
 
