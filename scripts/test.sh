@@ -1,11 +1,16 @@
 #!/usr/bin/env bash
-# Sets up what is missing, builds the game and its tests and runs them all:
+# Sets up what is missing, builds the game and its tests and runs them all,
+# in three parts side by side, each building and then testing:
 #   1. every test on the plain build (build/test), among them a short session
 #      of the real game under valgrind's memcheck;
-#   2. the tests of the game's code again, built with AddressSanitizer and
-#      UndefinedBehaviorSanitizer (build/asan), where any finding fails;
-#   3. the record file's reader under libFuzzer for at most a minute
+#   2. the tests of the game's code again (the `unit` and `binary` labels),
+#      built with AddressSanitizer and UndefinedBehaviorSanitizer
+#      (build/asan), where any finding fails;
+#   3. the record file's reader under libFuzzer for 200,000 inputs at most
 #      (build/fuzz, built with clang).
+# Much of the first part waits on real time (games played through X, the
+# game under valgrind), so the parts share two cores well. Each part's output
+# is shown once it has ended.
 # The tests get an X server of their own (Xvfb, 1920 x 1080) so that no
 # window or key press reaches the desktop, and sound goes to OpenAL's null
 # driver. Extra arguments go to each ctest run (for example -R Rules).
@@ -14,34 +19,58 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 jobs=$(nproc)
 
 "$root/scripts/setup.sh" test
-cmake -S "$root" -B "$root/build/test" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build "$root/build/test" -j "$jobs"
-cmake -S "$root" -B "$root/build/asan" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKWEL_SANITIZE=ON >/dev/null
-cmake --build "$root/build/asan" -j "$jobs"
-CXX=clang++ cmake -S "$root/fuzz" -B "$root/build/fuzz" >/dev/null
-cmake --build "$root/build/fuzz" -j "$jobs"
-
-# The sanitized run leaves out what holds no code of the game's: the checks
-# of the asset files themselves, the package and the end-to-end plays of the
-# shipped binary, which the plain run covers.
-not_game_code='^(Assets/(PictureAsset|CutOutPicture|SoundAsset)|FontAsset\.|OrthoticAsset\.|WindowIcon\.|package_|play\.)'
 
 # -noreset: the tests start and end X clients one after another, and a
 # server that resets whenever its last client leaves may refuse the next.
 xvfb=(xvfb-run -a -s "-screen 0 1920x1080x24 -nolisten tcp -noreset")
 export ALSOFT_DRIVERS=null
-failed=()
-run() {
-    local name=$1 folder=$2
-    shift 2
-    local started=$SECONDS
-    echo "=== $name"
-    (cd "$root/$folder" && "$@") || failed+=("$name")
-    echo "=== $name took $((SECONDS - started)) s"
+
+plain() {
+    cmake -S "$root" -B "$root/build/test" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null &&
+        cmake --build "$root/build/test" -j "$jobs" &&
+        cd "$root/build/test" && "${xvfb[@]}" ctest --output-on-failure -j "$jobs" "$@"
 }
-run "plain build" build/test "${xvfb[@]}" ctest --output-on-failure -j "$jobs" "$@"
-run "sanitized build" build/asan "${xvfb[@]}" ctest --output-on-failure -j "$jobs" -E "$not_game_code" "$@"
-run "record reader under libFuzzer" build/fuzz ctest --output-on-failure "$@"
+sanitized() {
+    cmake -S "$root" -B "$root/build/asan" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKWEL_SANITIZE=ON >/dev/null &&
+        cmake --build "$root/build/asan" -j "$jobs" &&
+        cd "$root/build/asan" && "${xvfb[@]}" ctest --output-on-failure -j "$jobs" -L '^(unit|binary)$' "$@"
+}
+fuzz() {
+    CXX=clang++ cmake -S "$root/fuzz" -B "$root/build/fuzz" >/dev/null &&
+        cmake --build "$root/build/fuzz" -j "$jobs" &&
+        cd "$root/build/fuzz" && ctest --output-on-failure "$@"
+}
+
+logs=$(mktemp -d)
+trap 'rm -rf "$logs"' EXIT
+names=()
+pids=()
+# Starts a part in the background, its output going to a log of its own.
+start() {
+    local name=$1
+    shift
+    (
+        started=$SECONDS
+        status=0
+        "$@" || status=$?
+        echo "=== $name took $((SECONDS - started)) s"
+        exit "$status"
+    ) >"$logs/${#names[@]}" 2>&1 &
+    names+=("$name")
+    pids+=($!)
+}
+start "plain build" plain "$@"
+start "sanitized build" sanitized "$@"
+start "record reader under libFuzzer" fuzz "$@"
+
+failed=()
+for i in "${!names[@]}"; do
+    status=0
+    wait "${pids[$i]}" || status=$?
+    echo "=== ${names[$i]}"
+    cat "$logs/$i"
+    [ "$status" -eq 0 ] || failed+=("${names[$i]}")
+done
 
 if [ ${#failed[@]} -gt 0 ]; then
     echo "Failed: ${failed[*]}"
