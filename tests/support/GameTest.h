@@ -38,7 +38,7 @@ protected:
     // The game works in play-field pixels whatever the window's size, and
     // drawing a whole 500 x 800 frame on a software renderer costs a few
     // milliseconds. So the game's window is shrunk to 50 x 80 unless a test
-    // reads its pixels or its size.
+    // needs it whole: for its size, or for pixels finer than a tenth.
     enum WindowSize { SmallWindow, FullSizeWindow };
 
     // Makes the game. The small window is sized directly, not through a
