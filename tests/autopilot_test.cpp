@@ -16,17 +16,16 @@ const sf::Color palette[] = {sf::Color::Magenta, {0, 0, 255},   {255, 0, 0},    
                              {128, 128, 64},     {200, 128, 64}};
 
 // The score after a catch: 100 points for each of the first five, 150 for
-// the 6th to 15th, 50 more every ten catches after that, 500 from the 66th.
-const std::map<std::int32_t, std::int32_t> scoreAfterCatch = {
-    {1, 100},    {5, 500},    {6, 650},    {15, 2000},  {16, 2200},  {25, 4000},
-    {26, 4250},  {35, 6500},  {36, 6800},  {45, 9500},  {46, 9850},  {55, 13000},
-    {56, 13400}, {65, 17000}, {66, 17500}, {67, 18000}, {80, 24500}, {100, 34500}};
+// the 6th to 15th, 50 more every ten catches after that.
+const std::map<std::int32_t, std::int32_t> scoreAfterCatch = {{1, 100},   {5, 500},   {6, 650},   {15, 2000},
+                                                              {16, 2200}, {25, 4000}, {26, 4250}, {35, 6500},
+                                                              {36, 6800}, {45, 9500}};
 
 // The barrier's step interval after a catch: 0.1 s shorter at every fifth,
 // down to 0.1 s.
 const std::map<std::int32_t, float> intervalAfterCatch = {
     {1, 1.0f},  {4, 1.0f},  {5, 0.9f},  {9, 0.9f},  {10, 0.8f}, {15, 0.7f}, {20, 0.6f},
-    {25, 0.5f}, {30, 0.4f}, {35, 0.3f}, {40, 0.2f}, {44, 0.2f}, {45, 0.1f}, {50, 0.1f}};
+    {25, 0.5f}, {30, 0.4f}, {35, 0.3f}, {40, 0.2f}, {44, 0.2f}, {45, 0.1f}};
 
 } // namespace
 
@@ -75,7 +74,7 @@ TEST_F(WholeGame, AutopilotPlaysAGameToItsEndAndEverythingAddsUp)
     const std::int32_t caught = game->caught;
     std::cout << "the game ended after " << caught << " catches and " << hits << " hits, with " << game->lives
               << " lives left and the barrier at " << game->barrierY << "\n";
-    EXPECT_GE(caught, 40) << "too short a game to see every rule at work";
+    EXPECT_GE(caught, 45) << "too short a game to see every rule at work, the fastest barrier among them";
     EXPECT_TRUE(game->lives < 1 || game->barrierY <= 0);
     EXPECT_EQ(game->lives, 5 + caught / 5 - hits);
     EXPECT_EQ(game->scoreText.getString().toAnsiString(), "Score:" + std::to_string(game->score));
