@@ -1,13 +1,22 @@
 #!/usr/bin/env bash
-# Sets up what is missing, builds the game and its tests and runs them all:
+# Sets up what is missing, builds the game and its tests and runs them all,
+# in three parts side by side, each building and then testing:
 #   1. every test on the plain build (build/test), among them a short session
 #      of the real game under valgrind's memcheck;
-#   2. the tests of the game's code again, built with AddressSanitizer and
-#      UndefinedBehaviorSanitizer (build/asan), where any finding fails;
-#   3. the record file's reader under libFuzzer for at most a minute
+#   2. the tests of the game's code again (the `unit` and `binary` labels),
+#      built with AddressSanitizer and UndefinedBehaviorSanitizer
+#      (build/asan), where any finding fails;
+#   3. the record file's reader under libFuzzer for 200,000 inputs at most
 #      (build/fuzz, built with clang);
 #   4. the Windows zip, cross-compiled by scripts/windows.sh (build/windows),
-#      checked and played under Wine (ctest -L windows).
+#      then checked and played under Wine (`windows` label) once the other
+#      parts have ended.
+# Much of the first part waits on real time (games played through X, the
+# game under valgrind), so the parts share two cores well. The Windows build
+# takes only the time the others leave (it runs at the lowest priority), so
+# that the tests that play in real time are not slowed by it; the Wine tests
+# play in real time too, so they wait for the rest. Each part's output is
+# shown once it has ended.
 # The tests get an X server of their own (Xvfb, 1920 x 1080) so that no
 # window or key press reaches the desktop, and sound goes to OpenAL's null
 # driver (under Wine, to no sound device at all). Extra arguments go to each
@@ -17,39 +26,67 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 jobs=$(nproc)
 
 "$root/scripts/setup.sh" test
-cmake -S "$root" -B "$root/build/test" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build "$root/build/test" -j "$jobs"
-cmake -S "$root" -B "$root/build/asan" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKWEL_SANITIZE=ON >/dev/null
-cmake --build "$root/build/asan" -j "$jobs"
-CXX=clang++ cmake -S "$root/fuzz" -B "$root/build/fuzz" >/dev/null
-cmake --build "$root/build/fuzz" -j "$jobs"
-
-# The sanitized run leaves out what holds no code of the game's: the checks
-# of the asset files themselves, the package and the end-to-end plays of the
-# shipped binary, which the plain run covers.
-not_game_code='^(Assets/(PictureAsset|CutOutPicture|SoundAsset)|FontAsset\.|OrthoticAsset\.|BackgroundAsset\.|WindowIcon\.|package_|play\.)'
 
 # -noreset: the tests start and end X clients one after another, and a
 # server that resets whenever its last client leaves may refuse the next.
 xvfb=(xvfb-run -a -s "-screen 0 1920x1080x24 -nolisten tcp -noreset")
 export ALSOFT_DRIVERS=null
-failed=()
-run() {
-    local name=$1 folder=$2
-    shift 2
-    local started=$SECONDS
-    echo "=== $name"
-    (cd "$root/$folder" && "$@") || failed+=("$name")
-    echo "=== $name took $((SECONDS - started)) s"
-}
-run "plain build" build/test "${xvfb[@]}" ctest --output-on-failure -j "$jobs" "$@"
-run "sanitized build" build/asan "${xvfb[@]}" ctest --output-on-failure -j "$jobs" -E "$not_game_code" "$@"
-run "record reader under libFuzzer" build/fuzz ctest --output-on-failure "$@"
 
-# The Windows zip: made (or brought up to date) first, then tested. Each
-# Wine test brings its own X server.
-run "Windows zip" . scripts/windows.sh
-run "Windows zip under Wine" build/windows/game ctest --output-on-failure -L windows "$@"
+plain() {
+    cmake -S "$root" -B "$root/build/test" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null &&
+        cmake --build "$root/build/test" -j "$jobs" &&
+        cd "$root/build/test" && "${xvfb[@]}" ctest --output-on-failure -j "$jobs" "$@"
+}
+sanitized() {
+    cmake -S "$root" -B "$root/build/asan" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKWEL_SANITIZE=ON >/dev/null &&
+        cmake --build "$root/build/asan" -j "$jobs" &&
+        cd "$root/build/asan" && "${xvfb[@]}" ctest --output-on-failure -j "$jobs" -L '^(unit|binary)$' "$@"
+}
+fuzz() {
+    CXX=clang++ cmake -S "$root/fuzz" -B "$root/build/fuzz" >/dev/null &&
+        cmake --build "$root/build/fuzz" -j "$jobs" &&
+        cd "$root/build/fuzz" && ctest --output-on-failure "$@"
+}
+
+logs=$(mktemp -d)
+trap 'rm -rf "$logs"' EXIT
+names=()
+pids=()
+# Starts a part in the background, its output going to a log of its own.
+start() {
+    local name=$1
+    shift
+    (
+        started=$SECONDS
+        status=0
+        "$@" || status=$?
+        echo "=== $name took $((SECONDS - started)) s"
+        exit "$status"
+    ) >"$logs/${#names[@]}" 2>&1 &
+    names+=("$name")
+    pids+=($!)
+}
+start "plain build" plain "$@"
+start "sanitized build" sanitized "$@"
+start "record reader under libFuzzer" fuzz "$@"
+start "Windows zip" nice -n 19 "$root/scripts/windows.sh"
+
+failed=()
+for i in "${!names[@]}"; do
+    status=0
+    wait "${pids[$i]}" || status=$?
+    echo "=== ${names[$i]}"
+    cat "$logs/$i"
+    [ "$status" -eq 0 ] || failed+=("${names[$i]}")
+done
+
+# Each Wine test brings its own X server.
+if [[ " ${failed[*]} " != *" Windows zip "* ]]; then
+    started=$SECONDS
+    echo "=== Windows zip under Wine"
+    (cd "$root/build/windows/game" && ctest --output-on-failure -L windows "$@") || failed+=("Windows zip under Wine")
+    echo "=== Windows zip under Wine took $((SECONDS - started)) s"
+fi
 
 if [ ${#failed[@]} -gt 0 ]; then
     echo "Failed: ${failed[*]}"

@@ -1,7 +1,13 @@
-// Whole games through the real frame function, played by the autopilot.
+// A whole game through the real frame function, played by the autopilot
+// until it ends.
 
 #include "Autopilot.h"
 #include "GameTest.h"
+
+#include <algorithm>
+#include <iostream>
+#include <map>
+#include <string>
 
 namespace {
 
@@ -9,11 +15,23 @@ const sf::Color palette[] = {sf::Color::Magenta, {0, 0, 255},   {255, 0, 0},    
                              {0, 155, 155},      {155, 155, 0}, {100, 100, 255}, {155, 0, 155},
                              {128, 128, 64},     {200, 128, 64}};
 
+// The score after a catch: 100 points for each of the first five, 150 for
+// the 6th to 15th, 50 more every ten catches after that.
+const std::map<std::int32_t, std::int32_t> scoreAfterCatch = {{1, 100},   {5, 500},   {6, 650},   {15, 2000},
+                                                              {16, 2200}, {25, 4000}, {26, 4250}, {35, 6500},
+                                                              {36, 6800}, {45, 9500}};
+
+// The barrier's step interval after a catch: 0.1 s shorter at every fifth,
+// down to 0.1 s.
+const std::map<std::int32_t, float> intervalAfterCatch = {
+    {1, 1.0f},  {4, 1.0f},  {5, 0.9f},  {9, 0.9f},  {10, 0.8f}, {15, 0.7f}, {20, 0.6f},
+    {25, 0.5f}, {30, 0.4f}, {35, 0.3f}, {40, 0.2f}, {44, 0.2f}, {45, 0.1f}};
+
 } // namespace
 
 using WholeGame = GameTest;
 
-TEST_F(WholeGame, AutopilotCatchesFortyOrthoticsAndEverythingAddsUp)
+TEST_F(WholeGame, AutopilotPlaysAGameToItsEndAndEverythingAddsUp)
 {
     folder.write("KWEL_Pebblor.CFG", "500\n800\n1500\n");
     start();
@@ -24,35 +42,45 @@ TEST_F(WholeGame, AutopilotCatchesFortyOrthoticsAndEverythingAddsUp)
 
     int hits = 0;
     std::int32_t lastScore = 0;
-    for (int frameNumber = 0; frameNumber < 200000 && !game->stopped && game->caught < 40; ++frameNumber) {
+    for (int frameNumber = 0; frameNumber < 1000000 && !game->stopped; ++frameNumber) {
         autopilot.steer();
         const std::size_t cuesBefore = fake.cues.size();
+        const std::int32_t caughtBefore = game->caught;
         frame();
         for (std::size_t i = cuesBefore; i < fake.cues.size(); ++i)
             hits += fake.cues[i] == game->hitSound;
         ASSERT_GE(game->score, lastScore);
         lastScore = game->score;
+        if (game->caught == caughtBefore)
+            continue;
+
+        const std::int32_t caught = game->caught;
+        SCOPED_TRACE(testing::Message() << "catch " << caught);
+        ASSERT_EQ(caught, caughtBefore + 1);
+        if (const auto score = scoreAfterCatch.find(caught); score != scoreAfterCatch.end()) {
+            EXPECT_EQ(game->score, score->second);
+        }
+        if (const auto interval = intervalAfterCatch.find(caught); interval != intervalAfterCatch.end()) {
+            EXPECT_NEAR(game->stepInterval, interval->second, 1e-6);
+        }
+        EXPECT_EQ(game->zappArmed, caught >= 5);
+        EXPECT_EQ(game->wornOrthotic->getColor(), palette[(caught - 1) % 10]);
+        EXPECT_EQ(game->targetOrthotic->getColor(), palette[caught % 10]);
+        EXPECT_EQ(game->record, std::max(game->score, 1500));
+        EXPECT_EQ(game->lives, 5 + caught / 5 - hits);
     }
 
+    ASSERT_TRUE(game->stopped) << "the game did not end";
     const std::int32_t caught = game->caught;
-    ASSERT_GE(caught, 40) << "lives left " << game->lives << ", hits " << hits;
-    std::int32_t score = 0;
-    float interval = 1.0f;
-    for (std::int32_t before = 0; before < caught; ++before) {
-        score += catchPoints(before);
-        if ((before + 1) % 5 == 0)
-            interval = std::max(interval - 0.1f, 0.1f);
-    }
-    EXPECT_EQ(game->score, score);
-    EXPECT_EQ(game->record, std::max(score, 1500));
+    std::cout << "the game ended after " << caught << " catches and " << hits << " hits, with " << game->lives
+              << " lives left and the barrier at " << game->barrierY << "\n";
+    EXPECT_GE(caught, 45) << "too short a game to see every rule at work, the fastest barrier among them";
+    EXPECT_TRUE(game->lives < 1 || game->barrierY <= 0);
     EXPECT_EQ(game->lives, 5 + caught / 5 - hits);
-    EXPECT_FLOAT_EQ(game->stepInterval, interval);
-    EXPECT_TRUE(game->zappArmed);
-    EXPECT_EQ(game->wornOrthotic->getColor(), palette[(caught - 1) % 10]);
-    EXPECT_EQ(game->targetOrthotic->getColor(), palette[caught % 10]);
-    EXPECT_EQ(game->scoreText.getString().toAnsiString(), "Score:" + std::to_string(score));
+    EXPECT_EQ(game->scoreText.getString().toAnsiString(), "Score:" + std::to_string(game->score));
     EXPECT_EQ(game->livesText.getString().toAnsiString(), "Lives:" + std::to_string(game->lives));
-    EXPECT_EQ(folder.read("KWEL_Pebblor.CFG").substr(0, 8 + std::to_string(game->record).size() + 1),
-              "500\n800\n" + std::to_string(game->record) + "\n");
+    EXPECT_EQ(game->recordText.getString().toAnsiString(), "Record:" + std::to_string(game->record));
+    const std::string saved = "500\n800\n" + std::to_string(game->record) + "\n";
+    EXPECT_EQ(folder.read("KWEL_Pebblor.CFG").substr(0, saved.size()), saved);
     EXPECT_EQ(fake.cuesOf(game->catchSound), caught);
 }

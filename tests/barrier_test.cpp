@@ -128,6 +128,40 @@ TEST_F(Barrier, ArmedZappShowsInTheGapOnOneStepInTenAndSoundsBeforeTheStep)
     EXPECT_EQ(at(game->zapp), zappParking);
 }
 
+TEST_F(Barrier, ArmedZappShowsWhenTheProcessClockIsAMultipleOfTen)
+{
+    startGame();
+    game->zappArmed = true;
+    struct Row {
+        long millis;
+        bool shown;
+    };
+    const Row rows[] = {
+        {0, true},   {1, false},  {2, false},  {3, false},   {4, false},   {5, false},  {6, false},
+        {7, false},  {8, false},  {9, false},  {10, true},   {11, false},  {12, false}, {13, false},
+        {14, false}, {15, false}, {16, false}, {17, false},  {18, false},  {19, false}, {-1, false},
+        {-5, false}, {-9, false}, {-10, true}, {-11, false}, {-15, false}, {-20, true},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.millis);
+        game->placeBarrier();
+        fake.cues.clear();
+        stepAt(row.millis);
+        if (row.shown) {
+            // The middle 100 pixels of the 150-pixel gap, on the barrier's top edge.
+            const sf::FloatRect zapp = bounds(game->zapp);
+            const sf::FloatRect left = bounds(game->leftBarb);
+            EXPECT_NEAR(zapp.left - (left.left + left.width), 25, 1e-3);
+            EXPECT_NEAR(bounds(game->rightBarb).left - (zapp.left + zapp.width), 25, 1e-3);
+            EXPECT_EQ(zapp.top, game->barrierY);
+            EXPECT_EQ(fake.cues, (std::vector<const sf::SoundBuffer*>{game->zappSound, game->stepSound}));
+        } else {
+            EXPECT_EQ(at(game->zapp), zappParking);
+            EXPECT_EQ(fake.cues, std::vector<const sf::SoundBuffer*>{game->stepSound});
+        }
+    }
+}
+
 TEST_F(Barrier, TargetWandersOnceASecondWithinTheField)
 {
     startGame();

@@ -75,6 +75,39 @@ TEST_F(Rules, TouchingEdgesIsNoHitButOnePixelOfOverlapIs)
     }
 }
 
+TEST_F(Rules, ZappAloneCostsOneLifeOnlyWhenItOverlapsTheFoot)
+{
+    // The zapp in the gap (x 200 to 300, y 650 to 675, clear of both barbs)
+    // and once high in the field, touched from above, the side and below.
+    struct Row {
+        const char* name;
+        sf::Vector2f zapp;
+        sf::Vector2f foot;
+        bool hit;
+    };
+    const Row rows[] = {
+        {"in the gap, edges touching", {200, 650}, {200, 550}, false},
+        {"in the gap, one pixel over", {200, 650}, {200, 551}, true},
+        {"high, right edge touching", {50, 300}, {150, 280}, false},
+        {"high, one pixel over the right edge", {50, 300}, {149, 280}, true},
+        {"high, bottom edge touching", {50, 300}, {50, 325}, false},
+        {"high, one pixel over the bottom edge", {50, 300}, {50, 324}, true},
+        {"parked", zappParking, {200, 551}, false},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        game->lives = 5;
+        fake.cues.clear();
+        game->placeBarrier();
+        game->zapp->setPosition(row.zapp);
+        placeFoot(row.foot.x, row.foot.y);
+        game->checkCollisions();
+        EXPECT_EQ(game->lives, row.hit ? 4 : 5);
+        EXPECT_EQ(fake.cuesOf(game->hitSound), row.hit ? 1 : 0);
+        EXPECT_EQ(at(game->foot), row.hit ? sf::Vector2f(200, 0) : row.foot);
+    }
+}
+
 TEST_F(Rules, HitCostsOneLifeSendsTheFootHomeAndPutsTheBarrierBack)
 {
     game->placement = 4;
@@ -206,6 +239,19 @@ TEST_F(Rules, CatchScoresSavesTintsAndFliesTheFootHomeInSeventyFrames)
     EXPECT_EQ(game->placement, 1);
 }
 
+TEST_F(Rules, CatchRestartsNeitherClock)
+{
+    // SPACE restarted the step clock; the wander clock runs from the start.
+    fake.time += sf::milliseconds(400);
+    ASSERT_EQ(game->stepClock.getElapsedTime(), sf::milliseconds(400));
+    ASSERT_EQ(game->wanderClock.getElapsedTime(), sf::milliseconds(400));
+    catchOne();
+    // The fly-back's 70 frames count toward the next step and the next wander.
+    const sf::Time afterFlight = sf::milliseconds(400) + sf::microseconds(70 * 16667);
+    EXPECT_EQ(game->stepClock.getElapsedTime(), afterFlight);
+    EXPECT_EQ(game->wanderClock.getElapsedTime(), afterFlight);
+}
+
 TEST_F(Rules, CatchesPutBarrierAndTargetInTurnInTheThreeColumns)
 {
     struct Row {
@@ -285,22 +331,18 @@ TEST_F(Rules, IntervalLandsExactlyOnItsFloorAtTheFortyFifthCatch)
     EXPECT_EQ(game->lives, 5 + 9);
 }
 
-TEST_F(Rules, TintsFollowThePaletteInPairs)
+TEST_F(Rules, TintsFollowTheWholePaletteInPairsOverTwoRounds)
 {
-    struct Row {
-        int catchNumber;
-        sf::Color worn;
-        sf::Color target;
-    };
-    const Row rows[] = {{1, sf::Color::Magenta, {0, 0, 255}},     {2, {0, 0, 255}, {255, 0, 0}},
-                        {5, {0, 155, 155}, {155, 155, 0}},        {9, {128, 128, 64}, {200, 128, 64}},
-                        {10, {200, 128, 64}, sf::Color::Magenta}, {11, sf::Color::Magenta, {0, 0, 255}}};
-    for (const Row& row : rows) {
-        while (game->caught < row.catchNumber)
-            catchOne();
-        SCOPED_TRACE(row.catchNumber);
-        EXPECT_EQ(game->wornOrthotic->getColor(), row.worn);
-        EXPECT_EQ(game->targetOrthotic->getColor(), row.target);
+    // The worn orthotic takes the colour of the target just caught; the next
+    // target takes the next entry, round the ten entries and back to Magenta.
+    const sf::Color palette[] = {sf::Color::Magenta, {0, 0, 255},   {255, 0, 0},     {0, 255, 0},
+                                 {0, 155, 155},      {155, 155, 0}, {100, 100, 255}, {155, 0, 155},
+                                 {128, 128, 64},     {200, 128, 64}};
+    for (int catchNumber = 1; catchNumber <= 20; ++catchNumber) {
+        catchOne();
+        SCOPED_TRACE(catchNumber);
+        EXPECT_EQ(game->wornOrthotic->getColor(), palette[(catchNumber - 1) % 10]);
+        EXPECT_EQ(game->targetOrthotic->getColor(), palette[catchNumber % 10]);
     }
 }
 

@@ -281,7 +281,7 @@ TEST_F(Input, ResizeEventWithTheSizeTheWindowHasIsNoResize)
 
 TEST_F(Input, BurstOfResizesSizesTheWindowOnceToTheLastSize)
 {
-    start();
+    start(FullSizeWindow);
     for (unsigned i = 0; i < 20; ++i)
         fake.resize(520 + 10 * i, 820 + 10 * i);
     frame();

@@ -169,7 +169,7 @@ TEST_F(SettingsFile, NoFileMeansARecordOf0AndNoFileIsMade)
 TEST_F(SettingsFile, SavedWindowSizeIsIgnoredAtStart)
 {
     folder.write("KWEL_Pebblor.CFG", "1024\n768\n2500\n" + fixedLines);
-    start();
+    start(FullSizeWindow);
     EXPECT_EQ(game->record, 2500);
     EXPECT_EQ(game->window->getSize(), sf::Vector2u(500, 800));
     EXPECT_EQ(game->fieldWidth, 500u);

@@ -7,6 +7,12 @@
 #include <SFML/Graphics/Texture.hpp>
 #include <SFML/Window/VideoMode.hpp>
 
+#include <algorithm>
+#include <iterator>
+#include <optional>
+#include <set>
+#include <vector>
+
 namespace {
 
 void expectNear(sf::Vector2f actual, sf::Vector2f expected)
@@ -17,6 +23,15 @@ void expectNear(sf::Vector2f actual, sf::Vector2f expected)
 
 const char* const missingFilesText =
     "Error: some files are missing.\nCheck integrity of folders and files.\nOr download the package again.";
+
+// Desktops, among them the test X servers' (1920 x 1080, and xvfb-run's own
+// 1280 x 1024), and where the 500 x 800 window stands centred on each.
+struct Centred {
+    unsigned width, height;
+    sf::Vector2i expected;
+};
+const Centred centredWindows[] = {{1920, 1080, {710, 140}}, {1366, 768, {433, -16}}, {1365, 768, {432, -16}},
+                                  {1280, 1024, {390, 112}}, {500, 800, {0, 0}},      {499, 799, {-1, -1}}};
 
 } // namespace
 
@@ -151,27 +166,57 @@ TEST_F(StartScreen, PlaysTheStartUpCueOnceAndNothingElse)
     EXPECT_EQ(fake.cues[0], game->startSound);
 }
 
-TEST_F(StartScreen, WindowIsCentredOnTheDesktopAt500By800)
+TEST_F(StartScreen, EachCueBufferHoldsTheSoundOfItsOwnFile)
 {
     start();
+    struct Row {
+        const char* cue;
+        sf::SoundBuffer* KWELFoot::*buffer;
+        const char* file;
+    };
+    const Row rows[] = {
+        {"start-up", &KWELFoot::startSound, "KWELGSND1.wav"},
+        {"step", &KWELFoot::stepSound, "KWELGSND2.wav"},
+        {"pass", &KWELFoot::passSound, "KWELGSND3.wav"},
+        {"hit", &KWELFoot::hitSound, "KWELGSND4.wav"},
+        {"zapp", &KWELFoot::zappSound, "KWELGSND5.wav"},
+        {"catch", &KWELFoot::catchSound, "KWELGSND6.wav"},
+    };
+    const auto samplesOf = [](const sf::SoundBuffer& buffer) {
+        return std::vector<sf::Int16>(buffer.getSamples(), buffer.getSamples() + buffer.getSampleCount());
+    };
+    std::set<std::vector<sf::Int16>> distinct;
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.cue);
+        sf::SoundBuffer file;
+        ASSERT_TRUE(file.loadFromFile(folder.path(std::string("resources/sound/") + row.file).string()));
+        const sf::SoundBuffer& held = *(game.get()->*row.buffer);
+        EXPECT_EQ(held.getSampleRate(), file.getSampleRate());
+        EXPECT_EQ(held.getChannelCount(), file.getChannelCount());
+        EXPECT_TRUE(samplesOf(held) == samplesOf(file)) << "the buffer does not hold " << row.file;
+        distinct.insert(samplesOf(file));
+    }
+    EXPECT_EQ(distinct.size(), 6u) << "two cues sound alike, so a swap between them would go unseen";
+}
+
+TEST_F(StartScreen, WindowIsCentredOnTheDesktopAt500By800)
+{
+    start(FullSizeWindow);
     const sf::VideoMode desktop = sf::VideoMode::getDesktopMode();
+    const auto row =
+        std::find_if(std::begin(centredWindows), std::end(centredWindows), [&](const Centred& row) {
+            return row.width == desktop.width && row.height == desktop.height;
+        });
+    ASSERT_NE(row, std::end(centredWindows))
+        << "no expected position for a desktop of " << desktop.width << " x " << desktop.height;
     EXPECT_EQ(game->window->getSize(), sf::Vector2u(500, 800));
-    EXPECT_EQ(game->window->getPosition(), centredWindowPosition(desktop.width, desktop.height, 500, 800));
+    EXPECT_EQ(game->window->getPosition(), row->expected);
     EXPECT_EQ(fake.millisSlept, 0);
 }
 
 TEST(WindowPosition, CentresByHalvingEachSizeAndAllowsNegativeCoordinates)
 {
-    struct Row {
-        unsigned width, height;
-        sf::Vector2i expected;
-    };
-    const Row rows[] = {{1920, 1080, {710, 140}},
-                        {1366, 768, {433, -16}},
-                        {1365, 768, {432, -16}},
-                        {500, 800, {0, 0}},
-                        {499, 799, {-1, -1}}};
-    for (const Row& row : rows)
+    for (const Centred& row : centredWindows)
         EXPECT_EQ(centredWindowPosition(row.width, row.height, 500, 800), row.expected)
             << row.width << " x " << row.height;
 }
@@ -219,7 +264,7 @@ TEST_F(StartScreen, PlaceBarrierPutsTheGapInOneOfThreeColumns)
 
 TEST_F(StartScreen, HelpTextShowsOnlyWhileStopped)
 {
-    start();
+    start(FullSizeWindow);
     sf::Texture captured;
     captured.create(500, 800);
     sf::Image shown;
@@ -248,6 +293,98 @@ TEST_F(StartScreen, HelpTextShowsOnlyWhileStopped)
     EXPECT_LT(whileRunning, whileStopped / 10);
 }
 
+// Each of the seven sprites and four texts is made a block of a colour of
+// its own, laid out as a staircase in which each overlaps the one drawn just
+// before it: where they overlap, the window must show the later one. Any
+// other order puts at least one such pair the wrong way round.
+TEST_F(StartScreen, RenderDrawsTheSpritesTheHudAndTheHelpBackToFront)
+{
+    start();
+    KWELFoot& g = *game;
+    for (sf::Texture* texture :
+         {&g.backgroundTexture, &g.footTexture, &g.orthoticTexture, &g.barbTexture, &g.zappTexture}) {
+        sf::Image white;
+        white.create(texture->getSize().x, texture->getSize().y, sf::Color::White);
+        ASSERT_TRUE(texture->loadFromImage(white)); // the same size, so the sprites keep their scales
+    }
+
+    struct Layer {
+        const char* name;
+        sf::Color colour;
+        sf::FloatRect covered;
+        sf::FloatRect solid; // where it shows its colour unmixed
+    };
+    std::vector<Layer> layers;
+    const auto sprite = [&](const char* name, sf::Sprite& sprite, sf::Color colour, sf::Vector2f at) {
+        sprite.setColor(colour);
+        sprite.setPosition(at);
+        layers.push_back({name, colour, sprite.getGlobalBounds(), sprite.getGlobalBounds()});
+    };
+    // A text becomes an upright bar: one "I" scaled to 60 x 300. Its ends
+    // are round and its edges soft, so only its middle counts as solid.
+    const auto bar = [&](const char* name, sf::Text& text, sf::Color colour, sf::Vector2f at) {
+        text.setFillColor(colour);
+        text.setString("I");
+        text.setCharacterSize(100);
+        const sf::FloatRect glyph = text.getLocalBounds();
+        const sf::Vector2f scale(60 / glyph.width, 300 / glyph.height);
+        text.setScale(scale);
+        text.setPosition(at.x - glyph.left * scale.x, at.y - glyph.top * scale.y);
+        const sf::FloatRect drawn = text.getGlobalBounds();
+        layers.push_back(
+            {name, colour, drawn, {drawn.left + 10, drawn.top + 50, drawn.width - 20, drawn.height - 100}});
+    };
+    // In the order render must draw them.
+    sprite("background", *g.background, {40, 40, 40}, {0, 0});
+    sprite("zapp", *g.zapp, {255, 0, 0}, {20, 20});
+    sprite("leftBarb", *g.leftBarb, {0, 255, 0}, {-300, 30});
+    sprite("rightBarb", *g.rightBarb, {0, 0, 255}, {70, 60});
+    sprite("foot", *g.foot, {255, 255, 0}, {120, 90});
+    sprite("wornOrthotic", *g.wornOrthotic, {255, 0, 255}, {170, 150});
+    sprite("targetOrthotic", *g.targetOrthotic, {0, 255, 255}, {220, 210});
+    bar("scoreText", g.scoreText, {255, 128, 0}, {280, 150});
+    bar("livesText", g.livesText, {128, 0, 255}, {310, 200});
+    bar("recordText", g.recordText, {0, 128, 64}, {340, 250});
+    bar("helpText", g.helpText, {255, 255, 255}, {370, 300});
+
+    const sf::Vector2u size = g.window->getSize();
+    sf::Texture captured;
+    ASSERT_TRUE(captured.create(size.x, size.y));
+    sf::Image shown;
+    fake.onFrame = [&](const sf::RenderWindow& window) {
+        captured.update(window);
+        shown = captured.copyToImage();
+    };
+    // The colour of a window pixel whose centre lies where two layers are
+    // both solid and no later layer reaches.
+    const auto whereOverlapping = [&](std::size_t lower, std::size_t upper) -> std::optional<sf::Color> {
+        for (unsigned y = 0; y < size.y; ++y)
+            for (unsigned x = 0; x < size.x; ++x) {
+                const sf::Vector2f centre((x + 0.5f) * 500 / size.x, (y + 0.5f) * 800 / size.y);
+                const auto laterReaches = [&](const Layer& later) { return later.covered.contains(centre); };
+                if (layers[lower].solid.contains(centre) && layers[upper].solid.contains(centre) &&
+                    std::none_of(layers.begin() + upper + 1, layers.end(), laterReaches))
+                    return shown.getPixel(x, y);
+            }
+        return std::nullopt;
+    };
+
+    g.stopped = true;
+    g.render();
+    for (std::size_t upper = 1; upper < layers.size(); ++upper) {
+        SCOPED_TRACE(testing::Message() << layers[upper].name << " over " << layers[upper - 1].name);
+        const std::optional<sf::Color> colour = whereOverlapping(upper - 1, upper);
+        ASSERT_TRUE(colour) << "the layout leaves no pixel to look at";
+        EXPECT_EQ(*colour, layers[upper].colour);
+    }
+
+    g.stopped = false;
+    g.render();
+    const std::optional<sf::Color> underHelp = whereOverlapping(9, 10);
+    ASSERT_TRUE(underHelp);
+    EXPECT_EQ(*underHelp, layers[9].colour) << "the help text shows only while stopped";
+}
+
 using MissingAssets = GameTest;
 
 TEST_F(MissingAssets, MissingFontShowsTheBoxAndClosesBeforeAnyFrame)
@@ -272,7 +409,7 @@ TEST_F(MissingAssets, MissingPictureShowsTheNoticeForFiveSecondsThenCloses)
         captured.update(window);
         shown = captured.copyToImage();
     };
-    start();
+    start(FullSizeWindow);
 
     EXPECT_TRUE(fake.boxes.empty());
     EXPECT_EQ(fake.framesShown, 1);

@@ -31,7 +31,11 @@ namespace {
 
 constexpr int soakFrames = 200000;
 constexpr int drawEvery = 16;
-constexpr int heapSamples = 10;
+// The heap is sampled every 5,000 frames from a tenth of the soak on, once
+// every kind of frame has been drawn and every buffer and string has found
+// its size.
+constexpr int heapEvery = 5000;
+constexpr int heapFrom = soakFrames / 10;
 
 // Bytes the program has allocated and not freed.
 std::size_t heapInUse()
@@ -69,7 +73,15 @@ public:
     sf::Time now() override { return fake.now(); }
     long processClock() override { return fake.processClock(); }
     void sleepMillis(long milliseconds) override { fake.sleepMillis(milliseconds); }
-    bool pollEvent(sf::Window& window, sf::Event& event) override { return fake.pollEvent(window, event); }
+    // The window's own events are read and dropped, as the shipped game reads
+    // them: left unread, Xlib queues every one of them on the heap.
+    bool pollEvent(sf::Window& window, sf::Event& event) override
+    {
+        sf::Event real;
+        while (window.pollEvent(real)) {
+        }
+        return fake.pollEvent(window, event);
+    }
     bool hasFocus(const sf::Window& window) override { return fake.hasFocus(window); }
     bool isKeyPressed(sf::Keyboard::Key key) override { return fake.isKeyPressed(key); }
     void playCue(const sf::SoundBuffer& buffer) override
@@ -209,22 +221,23 @@ TEST_F(Soak, AnHourOfPlayAndMashingKeepsTheRulesAndStaysFlat)
         wasStopped = game->stopped;
         catches += game->caught > caughtBefore;
         hits += soak.hitsThisFrame;
-        if ((frameNumber + 1) % (soakFrames / heapSamples) == 0)
+        if (frameNumber + 1 >= heapFrom && (frameNumber + 1) % heapEvery == 0)
             heap.push_back(heapInUse());
     }
 
-    // The first sample comes after a tenth of the soak, once every kind of
-    // frame has been drawn and every buffer and string has found its size.
-    const std::size_t settled = heap.front();
+    // The trend of the lowest samples: a temporary peak (a block held while
+    // a cue is mixed, say) does not count, a slow steady leak does.
+    const std::size_t third = heap.size() / 3;
+    const std::size_t early = *std::min_element(heap.begin(), heap.begin() + third);
+    const std::size_t late = *std::min_element(heap.end() - third, heap.end());
     const std::size_t highest = *std::max_element(heap.begin(), heap.end());
     std::cout << soakFrames << " frames (" << fake.time.asSeconds() / 60 << " minutes of play), " << games
               << " games, " << catches << " catches, " << hits << " hits, " << resizes
               << " resizes; peak live cues " << peakLiveCues << ", busy voices at the end "
-              << soak.voices.busyVoices() << "; heap " << settled << " bytes after "
-              << soakFrames / heapSamples << " frames, highest " << highest << ", at the end " << heap.back()
-              << "\n";
+              << soak.voices.busyVoices() << "; heap at its lowest " << early << " bytes in the first third, "
+              << late << " in the last, highest " << highest << "\n";
     EXPECT_GT(games, 10);
     EXPECT_GT(catches, 50);
     EXPECT_GT(hits, 50);
-    EXPECT_LT(highest - settled, 64u * 1024) << "the heap grows with the frames";
+    EXPECT_LT(late, early + 8 * 1024) << "the heap grows with the frames";
 }

@@ -36,20 +36,25 @@ LD_PRELOAD="$preload${LD_PRELOAD:+:$LD_PRELOAD}" valgrind --tool=memcheck --erro
 pid=$!
 
 # Under valgrind the game starts in about ten seconds on an idle machine,
-# and may take minutes on a busy one.
-wait_for_game_window 3000
+# and took 82 seconds on two cores shared by sixteen busy processes; a game
+# that hangs fails in a few minutes, not in a quarter of an hour.
+started=$SECONDS
+wait_for_game_window 1800
 kill -0 "$pid" 2>/dev/null || fail "the game ended before its window appeared"
-[ -n "$window" ] || fail "no game window appeared within 5 minutes"
+[ -n "$window" ] || fail "no game window appeared within 3 minutes"
+echo "window after $((SECONDS - started)) s"
 
 # A resize is saved in the frame that handles it: the file shows that the
 # frame loop runs.
+started=$SECONDS
 xdotool windowsize "$window" 400 640
-for _ in $(seq 1200); do
+for _ in $(seq 240); do
     [ "$(head -n 2 KWEL_Pebblor.CFG 2>/dev/null | tr '\n' ' ')" = "400 640 " ] && break
     sleep 0.25
 done
 [ "$(head -n 2 KWEL_Pebblor.CFG 2>/dev/null | tr '\n' ' ')" = "400 640 " ] ||
-    fail "the resize to 400 x 640 was not saved within 5 minutes"
+    fail "the resize to 400 x 640 was not saved within a minute"
+echo "resize saved after $((SECONDS - started)) s"
 
 # Frames are slow under valgrind: keys are held long enough for several.
 xdotool windowfocus --sync "$window"

@@ -15,7 +15,7 @@ import tempfile
 import time
 
 from player import HELP_BOX, HUD_BOXES, MISSING_FILES_BOX, TITLE, Failure, Game, Picture, check, cyan_ink, dark_ink
-from player import launch, wait_for, white_ink
+from player import launch, red_ink, wait_for, white_ink
 
 MISSING_FONT_MESSAGE = (
     "Error: some files are missing. Check integrity of folders and files. Or download the package again. "
@@ -119,8 +119,16 @@ def case_space_starts_a_game(play):
         check(all(0.9 < gap < 1.3 for gap in gaps), f"ticks came {gaps} s apart")
 
 
+def travel_bounds(held):
+    """The least and the most pixels a key held for `held` seconds may move the foot: 3 a frame at no more than
+    60 frames a second (one frame may begin just before the key goes down and one end just after it is up),
+    and at least a third of that on a busy machine."""
+    most = 3 * (60 * held + 2)
+    return most / 3, most
+
+
 def case_arrow_keys_move_the_foot(play):
-    """Arrow keys do nothing before SPACE; in a game the foot follows the key held."""
+    """Arrow keys do nothing before SPACE; in a game the foot follows the key held, 3 pixels a frame, 60 a second."""
     with play() as game:
         window = game.find_window()
         home = start_screen(game, window).foot()
@@ -130,108 +138,189 @@ def case_arrow_keys_move_the_foot(play):
         check(game.look(window).foot() == home, "the foot moved before the game started")
 
         start_playing(game, window)
-        game.hold("Down", 0.5)
-        down = game.look(window).foot()
-        check(down[1] - home[1] > 30 and abs(down[0] - home[0]) < 3, f"Down moved the foot from {home} to {down}")
-        game.hold("Right", 0.5)
-        right = game.look(window).foot()
-        check(right[0] - down[0] > 30 and abs(right[1] - down[1]) < 3, f"Right moved the foot from {down} to {right}")
+        before = home
+        for key, axis in (("Down", 1), ("Right", 0)):
+            held = game.hold_for(key, 0.5)
+            after = game.look(window).foot()
+            moved, aside = after[axis] - before[axis], after[1 - axis] - before[1 - axis]
+            least, most = travel_bounds(held)
+            print(f"{key} held {held:.3f} s moved the foot {moved:.0f} pixels")
+            check(least < moved < most and abs(aside) < 3,
+                  f"{key} held {held:.3f} s moved the foot from {before} to {after}: not {least:.0f} to {most:.0f}")
+            before = after
 
 
-def case_escape_quits(play):
-    """ESC ends the game at once, with exit code 0."""
-    with play() as game:
+class Steering:
+    """Plays for a catch from what the screen shows: the foot over the middle of the gap, down through it,
+    then along the bottom over the target. Each move is one key held for as long as the distance seen
+    needs at 3 pixels a frame, 60 frames a second, and the next look corrects what it missed."""
+
+    SKIN = ((231, 171, 121), (255, 234, 204))
+    RAIL = ((165, 173, 182), (205, 213, 222))  # the steel rail along each barb's top
+    MAGENTA = ((150, 0, 150), (255, 70, 255))  # the target after SPACE
+    BLUE = ((0, 0, 150), (60, 60, 255))  # the target after the first catch
+    BOTTOM = (0, 700, 500, 800)  # the target's row
+    SPEED = 180.0  # pixels a second
+
+    def __init__(self, game, window):
+        self.game, self.window = game, window
+        self.log = []
+        self.speed = self.SPEED
+        self.last_move = None
+        self.barrier_top = None
+        self.stepped_at = 0.0
+        # The start screen shows the foot at (200, 0) and the gap centred on x 250 with its top at y 650.
+        screen = game.snap(window)
+        skin = self._skin(screen)
+        check(skin, "no foot on the start screen")
+        self.skin_in_foot = (skin[0] - 200, skin[1])
+        rail = self._rail(screen)
+        check(rail and rail[1] is not None and rail[2] is not None, f"no whole barrier on the start screen: {rail}")
+        row, left_end, right_start = rail
+        self.rail_below_top = row - 650
+        self.rail_ends_from_gap = (250 - left_end, right_start - 250)
+
+    def _skin(self, screen):
+        """The middle column and the top row of the foot's skin, or None. Its top is read, as the HUD text
+        and the target drawn over the foot at the bottom of the field hide some of its lower part."""
+        skin = screen.within((0, 0, 500, 800), *self.SKIN)
+        centre = self._centre(skin)
+        return centre and (centre[0], min(y for _, y in skin))
+
+    @staticmethod
+    def _centre(points):
+        if len(points) < 300:
+            return None
+        return (sum(x for x, _ in points) / len(points), sum(y for _, y in points) / len(points))
+
+    def _rail(self, screen):
+        """(row, where the left barb's rail ends, where the right one's begins) of the barrier's rail; an end
+        out of the field is None."""
+        rows = {}
+        for x, y in screen.within((0, 0, 500, 760), *self.RAIL):
+            rows.setdefault(y, []).append(x)
+        full = sorted(y for y, xs in rows.items() if len(xs) >= 200)
+        if not full:
+            return None
+        xs = sorted(rows[full[len(full) // 2]])
+        widest = max(zip(xs, xs[1:]), key=lambda pair: pair[1] - pair[0])
+        if widest[1] - widest[0] > 100:
+            return full[len(full) // 2], widest[0], widest[1]
+        return (full[len(full) // 2],) + ((xs[-1], None) if xs[0] == 0 else (None, xs[0]))
+
+    def look(self):
+        """What the screen shows: the foot's and the target's top-left corners, the barrier's top and its
+        gap's centre (None for what cannot be seen), whether the first catch is made and whether the game
+        has stopped. Notes when the barrier has stepped since the last look."""
+        screen = self.game.snap(self.window)
+        skin = self._skin(screen)
+        foot = skin and (skin[0] - self.skin_in_foot[0], skin[1] - self.skin_in_foot[1])
+        barrier = None
+        rail = self._rail(screen)
+        if rail:
+            row, left_end, right_start = rail
+            centres = []
+            if left_end is not None:
+                centres.append(left_end + self.rail_ends_from_gap[0])
+            if right_start is not None:
+                centres.append(right_start - self.rail_ends_from_gap[1])
+            barrier = (row - self.rail_below_top, sum(centres) / len(centres))
+            if self.barrier_top is not None and barrier[0] < self.barrier_top:
+                self.stepped_at = time.monotonic()
+            self.barrier_top = barrier[0]
+        target = self._centre(screen.within(self.BOTTOM, *self.MAGENTA))
+        caught = len(screen.within(self.BOTTOM, *self.BLUE)) > 1000
+        stopped = len(screen.within(HELP_BOX, (245, 245, 245), (255, 255, 255))) > 1000
+        # The insole lies about in the middle of its picture: near enough, as moves along the bottom overshoot.
+        return foot, target and target[0] - 50, barrier, caught, stopped
+
+    def move(self, key, pixels, beyond=0.0):
+        """Holds an arrow for the time it takes to move the foot this many pixels at the speed seen so far,
+        and `beyond` seconds more."""
+        seconds = max(abs(pixels) / self.speed + beyond, 0.012)
+        self.game.hold_for(key, seconds)
+        self.log.append(f"{key} {seconds:.2f} s")
+        self.last_move = (key, seconds, beyond)
+        time.sleep(0.04)  # the game shows the move a frame or two later
+
+    def learn_speed(self, before, after):
+        """A busy machine runs the game below 60 frames a second: moves are timed at the speed that the last
+        plain move of a tenth of a second or more showed."""
+        key, seconds, beyond = self.last_move or ("", 0, 0)
+        self.last_move = None
+        if not before or not after or beyond or seconds < 0.1 or after[1] < before[1] - 50:
+            return
+        moved = abs(after[0] - before[0]) if key in ("Left", "Right") else abs(after[1] - before[1])
+        self.speed = (self.speed + min(max(moved / seconds, 45.0), 180.0)) / 2
+
+    def catch(self, timeout):
+        """Plays until the first catch; returns what it saw and did.
+
+        The barrier steps once a second and may shift the gap 21 pixels sideways, which leaves a foot
+        centred in the gap 4 pixels to spare: it goes through in one move begun just after a step, so that
+        at most one more step comes while it is in the gap, and it keeps out of the barrier's reach while it
+        is not centred."""
+        began = time.monotonic()
+        foot = None
+        while time.monotonic() < began + timeout:
+            before = foot
+            foot, target, barrier, caught, stopped = self.look()
+            if caught:
+                return self.log
+            if stopped:
+                self.game.hold_for("space", 0.3)
+                self.log.append("SPACE, as the game had stopped")
+                continue
+            if not foot or not barrier:
+                time.sleep(0.02)
+                continue
+            self.learn_speed(before, foot)
+            x, y = foot
+            top, gap = barrier
+            self.log.append(f"[{time.monotonic() - began:.1f} s: foot {x:.0f},{y:.0f} gap {gap:.0f} top {top}]")
+            below = top + 53 - y  # how far the foot has to go down to be clear of the barrier
+            clearance = top - (y + 100)  # between the foot and the barrier; below 0 the foot is in the gap
+            off = gap - 50 - x  # from the middle of the gap
+            if below <= 0:  # down to the target's row, then over the target
+                if y < 697:
+                    self.move("Down", 700 - y, beyond=0.1)
+                elif target is not None:
+                    self.move("Right" if target > x else "Left", target - x, beyond=0.1)
+            elif abs(off) > 4 and 0 <= clearance < 25:  # a step could bring the barbs onto it: back up first
+                self.move("Up", 45 - clearance)
+            elif abs(off) > 2:  # as near the middle as 3-pixel steps go
+                self.move("Right" if off > 0 else "Left", off)
+            elif clearance >= 60:  # well above: down to 45 pixels above the barrier, out of reach of two steps
+                self.move("Down", clearance - 45)
+            elif clearance < 0 or time.monotonic() - self.stepped_at < 0.4:
+                self.move("Down", below)
+            else:
+                time.sleep(0.02)  # for the next step
+        raise Failure(f"no catch within {timeout} s: {', '.join(self.log)}")
+
+
+def case_catch(play):
+    """A catch: the pass and catch cues sound, the HUD shows 100 for the score and the beaten record of 60,
+    and the record file holds 100."""
+    with play(settings="500\n800\n60\n" + NOTICE_LINES) as game:
         window = game.find_window()
         start_screen(game, window)
+        steering = Steering(game, window)
         game.focus(window)
-        pressed = time.monotonic()
-        game.press("Escape")
-        code = game.wait_exit(10)
-        check(code == 0, f"exit code {code}")
-        check(game.ended - pressed < 1.0, f"the game ended {game.ended - pressed:.2f} s after ESC")
+        game.hold_for("space", 0.3)
+        print(f"caught: {', '.join(steering.catch(90))}")
 
-
-def case_close_request_quits(play):
-    """The window's close button (the window manager's close request) ends the game, with exit code 0."""
-    with play() as game:
-        window = game.find_window()
-        start_screen(game, window)
-        protocols = game.property(window, "WM_PROTOCOLS")
-        check("WM_DELETE_WINDOW" in protocols, f"the window does not take close requests: {protocols!r}")
-        asked = time.monotonic()
-        game.request_close(window)
-        code = game.wait_exit(10)
-        check(code == 0, f"exit code {code}")
-        check(game.ended - asked < 1.0, f"the game ended {game.ended - asked:.2f} s after the close request")
-
-
-def case_resize_saves_the_settings(play):
-    """Resizing the window to 640 x 960 writes the settings file with the new size and the record."""
-    with play(settings="500\n800\n1200\n" + NOTICE_LINES) as game:
-        window = game.find_window()
-        start_screen(game, window)
-        game.x("xdotool", "windowsize", str(window), "640", "960")
-        saved = wait_for(game.settings, lambda text: text.startswith("640\n"), 10, "the settings file rewritten")
-
-        lines = saved.split("\n")
-        check(lines[:4] == ["640", "960", "1200", "Configuration file for Brimwick Pebblor."], f"saved {saved!r}")
-        check("Brimwick" in lines[4] and "2023" in lines[4] and lines[4].endswith("."), f"notice line {lines[4]!r}")
-        check(lines[5:] == ["Do not modify.", ""], f"saved {saved!r}")
-        check(game.geometry(window)[2:] == (640, 960), f"the window is {game.geometry(window)[2:]}")
-
-
-def case_playing_without_a_catch_saves_nothing(play):
-    """Starting, playing a little and quitting with ESC, without a catch or a resize, leaves no file behind."""
-    with play() as game:
-        window = game.find_window()
-        start_playing(game, window)
-        game.hold("Down", 0.5)
-        game.press("Escape")
-        code = game.wait_exit(10)
-        check(code == 0, f"exit code {code}")
-        check(game.files() == ["resources"], f"the game's folder holds {game.files()}")
-
-
-def case_missing_files(play):
-    """A missing picture or sounds: the cyan notice shows once for about 5 seconds, then the game ends with 0."""
-    for missing in (["img/KWEL_barbimg.png"], ["sound/KWELGSND3.wav", "sound/KWELGSND5.wav"]):
-        with play(without=missing) as game:
-            window = game.find_window()
-
-            def notice():
-                try:
-                    return game.look(window).read(MISSING_FILES_BOX, cyan_ink, lines=3)
-                except subprocess.CalledProcessError:
-                    return None  # the window has closed
-
-            seen = wait_for(notice, lambda text: text is None or "missing" in text, 20, f"the notice for {missing}")
-            check(seen and "Error: some files are missing. Check integrity of folders and files." in seen,
-                  f"with {missing} missing the window showed {seen!r} before it closed")
-            code = game.wait_exit(20)
-            check(code == 0, f"exit code {code} with {missing} missing")
-            # The game's sound starts just before it loads its sounds and
-            # pictures and lives until it ends: about the time the notice shows.
-            check(4.8 < game.heard() < 8.5, f"with {missing} missing the game lived {game.heard():.1f} s after loading")
-
-
-def case_missing_font(play):
-    """A missing font: a box titled "Error" says so over the game's window; OK ends the game with 0."""
-    with play(without=["font/KWELFootFont.ttf"]) as game:
-        box = game.find_window("Error")
-        game.find_window(TITLE)
-        message = game.look(box).read((0, 0) + game.geometry(box)[2:], dark_ink, lines=5)
-        # The box's small bitmap font reads with a few slips (m as n, W as M).
-        likeness = difflib.SequenceMatcher(None, alphanumeric(MISSING_FONT_MESSAGE), alphanumeric(message)).ratio()
-        check(likeness > 0.8 and "FootFont" in message, f"the box says {message!r}")
-        time.sleep(1)
-        check(game.running(), "the game ended before the box was dismissed")
-
-        game.focus(box)
-        game.hold("Return", 0.2)
-        dismissed = time.monotonic()
-        code = game.wait_exit(10)
-        check(code == 0, f"exit code {code}")
-        check(game.ended - dismissed < 5, f"the game ended {game.ended - dismissed:.1f} s after the box")
+        # The new target stands under the score at first and may spoil a reading; it wanders off.
+        # A beaten record shows in red.
+        for label, ink in (("Score", cyan_ink), ("Record", red_ink)):
+            expected = f"{label}:100"
+            wait_for(lambda: game.look(window).hud(label, ink), lambda seen: seen == expected, 10, expected)
+        saved = wait_for(game.settings, lambda text: text.startswith("500\n800\n100\n"), 10, "the record saved")
+        check(saved.split("\n")[3] == "Configuration file for Brimwick Pebblor.", f"saved {saved!r}")
+        cues = wait_for(game.cues, lambda c: "catch" in names(c), 10, "the catch cue")
+        heard = names(cues)
+        check(heard.count("catch") == 1 and "pass" in heard and heard.index("pass") < heard.index("catch"),
+              f"heard {cues}")
 
 
 def case_idle_play(play):

@@ -79,6 +79,10 @@ def cyan_ink(r, g, b):
     return (min(g, b) - r) * 2
 
 
+def red_ink(r, g, b):
+    return (r - max(g, b)) * 2
+
+
 def white_ink(r, g, b):
     return (min(r, g, b) - 90) * 255 // 165
 
@@ -111,6 +115,26 @@ class Picture:
         x0, y0, x1, y1 = box
         return b"".join(self.pixels[(y * self.width + x0) * 3 : (y * self.width + x1) * 3] for y in range(y0, y1))
 
+    def within(self, box, low, high):
+        """The points of box whose red, green and blue each lie within low..high (inclusive).
+
+        Quick enough to steer by: the test of each channel is a byte translation
+        and the three are joined as one big integer, all of it done in C.
+        """
+        x0, y0, x1, y1 = box
+        region = self.region(box)
+        inside = -1
+        for channel in range(3):
+            table = bytes(int(low[channel] <= value <= high[channel]) for value in range(256))
+            inside &= int.from_bytes(region[channel::3].translate(table), "little")
+        mask = inside.to_bytes(len(region) // 3, "little")
+        width, found = x1 - x0, []
+        at = mask.find(1)
+        while at != -1:
+            found.append((x0 + at % width, y0 + at // width))
+            at = mask.find(1, at + 1)
+        return found
+
     def read(self, box, ink, lines=1, scale=3):
         """The text drawn in box, read by OCR from the pixels of the given ink."""
         pad = 12
@@ -137,13 +161,15 @@ class Picture:
         )
         return " ".join(result.stdout.decode().split())
 
-    def hud(self, label):
-        """What a HUD text says, without spaces: "Lives:5"."""
-        # A small text may be misread at one size and read well at another.
+    def hud(self, label, ink=None):
+        """What a HUD text says, without spaces: "Lives:5". The ink is cyan unless given."""
+        # A small text may be misread at one size and read well at another. The colon before a
+        # narrow digit is often read as nothing or as a quote mark: the label and a number it is.
         for scale in (3, 4, 2):
-            text = self.read(HUD_BOXES[label], cyan_ink, scale=scale).replace(" ", "")
-            if re.fullmatch(label + r":-?\d+", text):
-                break
+            text = self.read(HUD_BOXES[label], ink or cyan_ink, scale=scale).replace(" ", "")
+            number = re.fullmatch(label + r"[:;.'‘’]?(-?\d+)", text)
+            if number:
+                return f"{label}:{number[1]}"
         return text
 
     def help_text_shown(self):
@@ -300,6 +326,7 @@ class Game:
         self.log = open(os.path.join(rig, "game.log"), "wb")
         self.xserver = None
         self.process = None
+        self.xclient = None
 
     def __enter__(self):
         try:
@@ -324,6 +351,8 @@ class Game:
         return self
 
     def __exit__(self, kind, error, trace):
+        if self.xclient:
+            self.xclient.close()
         if self.process and self.process.poll() is None:
             # The game and whatever box it opened are one process group.
             os.killpg(self.process.pid, signal.SIGKILL)
@@ -414,6 +443,21 @@ class Game:
 
         return wait_for(screenshot, whole, 10, "a screenshot of the whole window")
 
+    def snap(self, window):
+        """A screenshot of the whole window, taken over the player's own X connection: a look
+        quick enough to steer by."""
+        return self._xclient().snapshot(window)
+
+    def hold_for(self, key, seconds):
+        """Holds a key down for a while and returns how long it was down at most, as the X
+        server saw it."""
+        return self._xclient().hold(key, seconds)
+
+    def _xclient(self):
+        if not self.xclient:
+            self.xclient = XClient(self.display)
+        return self.xclient
+
     def focus(self, window):
         self.x("xdotool", "windowfocus", "--sync", str(window))
 
@@ -463,6 +507,87 @@ class Game:
         if not os.path.exists(self.recording):
             return []
         return Listener(os.path.join(self.resources, "sound")).cues(self.recording)
+
+
+class XClient:
+    """A connection of the player's own to the X server: screenshots (XGetImage) and key
+    presses (the XTEST extension, as xdotool sends them) without starting a program for each."""
+
+    class Image(ctypes.Structure):
+        _fields_ = [
+            ("width", ctypes.c_int),
+            ("height", ctypes.c_int),
+            ("xoffset", ctypes.c_int),
+            ("format", ctypes.c_int),
+            ("data", ctypes.c_void_p),
+            ("byte_order", ctypes.c_int),
+            ("bitmap_unit", ctypes.c_int),
+            ("bitmap_bit_order", ctypes.c_int),
+            ("bitmap_pad", ctypes.c_int),
+            ("depth", ctypes.c_int),
+            ("bytes_per_line", ctypes.c_int),
+            ("bits_per_pixel", ctypes.c_int),
+            ("red_mask", ctypes.c_ulong),
+            ("green_mask", ctypes.c_ulong),
+            ("blue_mask", ctypes.c_ulong),
+        ]
+
+    def __init__(self, display_name):
+        self.xlib = ctypes.CDLL(ctypes.util.find_library("X11"))
+        tst = ctypes.util.find_library("Xtst")
+        check(tst, "the XTEST library (libXtst) is missing")
+        self.xtst = ctypes.CDLL(tst)
+        x, t = self.xlib, self.xtst
+        x.XOpenDisplay.restype = ctypes.c_void_p
+        x.XOpenDisplay.argtypes = [ctypes.c_char_p]
+        x.XCloseDisplay.argtypes = x.XFlush.argtypes = [ctypes.c_void_p]
+        x.XSync.argtypes = [ctypes.c_void_p, ctypes.c_int]
+        x.XGetImage.restype = ctypes.POINTER(XClient.Image)
+        x.XGetImage.argtypes = [ctypes.c_void_p, ctypes.c_ulong] + [ctypes.c_int] * 2 + [ctypes.c_uint] * 2
+        x.XGetImage.argtypes += [ctypes.c_ulong, ctypes.c_int]
+        x.XDestroyImage.argtypes = [ctypes.POINTER(XClient.Image)]
+        x.XStringToKeysym.restype = ctypes.c_ulong
+        x.XStringToKeysym.argtypes = [ctypes.c_char_p]
+        x.XKeysymToKeycode.restype = ctypes.c_ubyte
+        x.XKeysymToKeycode.argtypes = [ctypes.c_void_p, ctypes.c_ulong]
+        t.XTestFakeKeyEvent.argtypes = [ctypes.c_void_p, ctypes.c_uint, ctypes.c_int, ctypes.c_ulong]
+        self.display = x.XOpenDisplay(display_name.encode())
+        check(self.display, f"cannot open display {display_name}")
+
+    def close(self):
+        self.xlib.XCloseDisplay(self.display)
+
+    def snapshot(self, window):
+        """The window's pixels as a Picture (it must stand wholly on the screen)."""
+        attributes = (ctypes.c_int * 64)()  # an XWindowAttributes begins with x, y, width, height
+        self.xlib.XGetWindowAttributes(ctypes.c_void_p(self.display), ctypes.c_ulong(window), attributes)
+        width, height = attributes[2], attributes[3]
+        image = self.xlib.XGetImage(self.display, window, 0, 0, width, height, 0xFFFFFFFF, 2)  # ZPixmap
+        check(image, "XGetImage failed")
+        try:
+            data = image.contents
+            check(data.bits_per_pixel == 32 and data.byte_order == 0, "not a 32-bit LSB-first image")
+            check(data.red_mask == 0xFF0000 and data.blue_mask == 0xFF, "not an 8-bit RGB image")
+            bgrx = ctypes.string_at(data.data, data.bytes_per_line * height)
+            rows = [bgrx[y * data.bytes_per_line : y * data.bytes_per_line + width * 4] for y in range(height)]
+        finally:
+            self.xlib.XDestroyImage(image)
+        bgrx = b"".join(rows)
+        rgb = bytearray(width * height * 3)
+        rgb[0::3], rgb[1::3], rgb[2::3] = bgrx[2::4], bgrx[1::4], bgrx[0::4]
+        return Picture(b"P6\n%d %d\n255\n" % (width, height) + bytes(rgb))
+
+    def hold(self, key, seconds):
+        """Holds a key down; returns how long it was down at most."""
+        code = self.xlib.XKeysymToKeycode(self.display, self.xlib.XStringToKeysym(key.encode()))
+        check(code, f"no key {key!r}")
+        began = time.monotonic()
+        self.xtst.XTestFakeKeyEvent(self.display, code, 1, 0)
+        self.xlib.XFlush(self.display)
+        time.sleep(seconds)
+        self.xtst.XTestFakeKeyEvent(self.display, code, 0, 0)
+        self.xlib.XSync(self.display, 0)
+        return time.monotonic() - began
 
 
 def send_close_request(display_name, window):

@@ -38,7 +38,14 @@ void Autopilot::steer()
         return;
     }
 
-    // Above or inside the barrier: keep to the middle of the gap. The gap
+    // Far above the barrier: straight down; centring there would only let
+    // a fast barrier climb to meet the foot high in the field.
+    if (foot.top + foot.height < left.top - 150) {
+        hold(sf::Keyboard::Down);
+        return;
+    }
+
+    // Near or inside the barrier: keep to the middle of the gap. The gap
     // is wider than the foot by more than one sway, so a centred foot
     // survives the next step and has time to centre again.
     const float gapMiddle = (left.left + left.width + right.left) * 0.5f;

@@ -44,9 +44,11 @@ GameTest::GameTest()
     barrierSway = BarrierSway();
 }
 
-void GameTest::start()
+void GameTest::start(WindowSize size)
 {
     game = std::make_shared<KWELFoot>();
+    if (size == SmallWindow)
+        game->window->setSize({50, 80});
 }
 
 void GameTest::frame()

@@ -35,7 +35,15 @@ class GameTest : public ::testing::Test {
 protected:
     GameTest();
 
-    void start();
+    // The game works in play-field pixels whatever the window's size, and
+    // drawing a whole 500 x 800 frame on a software renderer costs a few
+    // milliseconds. So the game's window is shrunk to 50 x 80 unless a test
+    // needs it whole: for its size, or for pixels finer than a tenth.
+    enum WindowSize { SmallWindow, FullSizeWindow };
+
+    // Makes the game. The small window is sized directly, not through a
+    // resize event, so `resized` and the size the game saves stay as they are.
+    void start(WindowSize size = SmallWindow);
     // One pass of the frame loop.
     void frame();
     void frames(int count);
