@@ -324,7 +324,7 @@ TEST_F(Pause, ClickPlaysOnAfterPAndFocusBackDoesNotEndAPauseTheKeyAsked)
 
 TEST_F(Pause, NoticeShowsCentredInTheHudsLooksOnlyWhilePaused)
 {
-    start();
+    start(FullSizeWindow);
     struct Line {
         const sf::Text& text;
         const char* string;
