@@ -125,14 +125,17 @@ TEST_F(SaveSafety, KilledAtRandomMomentsWhileSavingTheFileIsAlwaysWhole)
     game->saveSettings();
     std::int32_t onDisk = 1000;
 
-    // Kills land anywhere from before the first save to a few saves in.
+    // Kills land anywhere from before the first save to a few saves in. A
+    // fresh child takes a while to get going (its first writes copy the
+    // parent's pages), so on a disk where a save is quick the window is
+    // never shorter than 5 ms, or too few kills would find a finished save.
     const auto timed = std::chrono::steady_clock::now();
     for (int i = 0; i < 5; ++i)
         game->saveSettings();
     const auto oneSave = (std::chrono::steady_clock::now() - timed) / 5;
+    const auto killWindow = std::max<std::chrono::nanoseconds>(4 * oneSave, std::chrono::milliseconds(5));
     std::mt19937 random(20230101);
-    std::uniform_int_distribution<long> delayNanos(
-        0, 4 * std::chrono::duration_cast<std::chrono::nanoseconds>(oneSave).count());
+    std::uniform_int_distribution<long> delayNanos(0, killWindow.count());
     int kills = 0;
     int killsThatFoundProgress = 0;
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(6);
