@@ -4,17 +4,6 @@
 
 BarrierSway barrierSway;
 
-namespace {
-
-// Six steps right, four left, over and over (before the sign is drawn).
-constexpr float swayStep = 21.0f;
-constexpr std::int32_t swayCycleLength = 10;
-constexpr std::int32_t swayRightSteps = 6;
-// How hard the edges push a barrier that sways too far back to the middle.
-constexpr float edgePush = 10.5f;
-
-} // namespace
-
 void KWELFoot::update()
 {
     if (stopped || paused)
@@ -26,7 +15,7 @@ void KWELFoot::update()
         return;
 
     elapsed = wanderClock.getElapsedTime();
-    if (elapsed.asSeconds() > 1.0f) {
+    if (elapsed.asSeconds() > wanderInterval) {
         if (seam().processClock() % 2 == 0)
             targetX += wanderStep;
         else
@@ -78,7 +67,7 @@ void KWELFoot::stepBarrier()
     gapX = rightBarb->getPosition().x - footWidth * 0.5f;
     barrierY = rightBarb->getPosition().y;
 
-    if (zappArmed && seam().processClock() % 10 == 0) {
+    if (zappArmed && seam().processClock() % zappOneStepIn == 0) {
         zapp->setPosition(gapX - footWidth * 0.5f - footWidth * 0.25f, barrierY);
         playCue(*this, *zappSound);
     } else {

@@ -20,27 +20,20 @@ const std::array<sf::Color, 10> tintPalette = {
     sf::Color(200, 128, 64, 255),
 };
 
-// A catch needs the foot within this many pixels of the target on both axes.
-constexpr float catchReach = 3.0f;
-constexpr float flyBackStep = 10.0f;
-constexpr std::int32_t catchesPerBonus = 5;
-constexpr float fastestStepInterval = 0.1f;
-
 } // namespace
 
 std::int32_t catchPoints(std::int32_t caughtBefore)
 {
-    if (caughtBefore < 5)
-        return 100;
-    if (caughtBefore >= 65)
-        return 500;
-    // 150 for the 6th to 15th catch, then 50 more every ten catches.
-    return 150 + 50 * ((caughtBefore - 5) / 10);
+    if (caughtBefore < catchesPerBonus)
+        return firstCatchPoints;
+    if (caughtBefore >= caughtBeforeTopPoints)
+        return topCatchPoints;
+    return pointsAfterFirstBonus + pointsRise * ((caughtBefore - catchesPerBonus) / catchesPerPointsRise);
 }
 
 void KWELFoot::nextTint()
 {
-    const std::int32_t entry = caught % 10;
+    const std::int32_t entry = caught % static_cast<std::int32_t>(tintPalette.size());
     tint = entry >= 0 ? tintPalette[static_cast<std::size_t>(entry)] : sf::Color::Magenta;
 }
 
@@ -82,9 +75,9 @@ void KWELFoot::checkCollisions()
     score += catchPoints(caught);
     if (score > record) {
         record = score;
-        recordText.setFillColor(sf::Color::Red);
+        recordText.setFillColor(hudHighlight);
     } else {
-        recordText.setFillColor(sf::Color::Cyan);
+        recordText.setFillColor(hudColour);
     }
     refreshHud(scoreText, "Score:", score);
     refreshHud(recordText, "Record:", record);
@@ -101,7 +94,7 @@ void KWELFoot::checkCollisions()
 
     foot->setPosition(targetAt);
     wornOrthotic->setPosition(targetAt);
-    while (foot->getPosition().y > 0.1f) {
+    while (foot->getPosition().y > flyBackTop) {
         foot->move(0, -flyBackStep);
         wornOrthotic->move(0, -flyBackStep);
         render();
@@ -112,7 +105,7 @@ void KWELFoot::checkCollisions()
     foot->setPosition(footHomeX, 0);
     wornOrthotic->setPosition(footHomeX, footHomeY);
 
-    targetX = gapCentre(placement, fieldWidth) - 40;
+    targetX = gapCentre(placement, fieldWidth) - targetLeftOfGap;
     targetY = static_cast<float>(fieldHeight) - footHeight;
     targetOrthotic->setPosition(targetX, targetY);
     ++placement;
@@ -120,13 +113,13 @@ void KWELFoot::checkCollisions()
     if (caught == catchesPerBonus)
         zappArmed = true;
     if (caught % catchesPerBonus == 0) {
-        stepInterval = stepInterval - 0.1f;
+        stepInterval = stepInterval - stepIntervalCut;
         if (stepInterval < fastestStepInterval)
             stepInterval = fastestStepInterval;
         ++lives;
-        livesText.setFillColor(sf::Color::Red);
+        livesText.setFillColor(hudHighlight);
     } else {
-        livesText.setFillColor(sf::Color::Cyan);
+        livesText.setFillColor(hudColour);
     }
     refreshHud(livesText, "Lives:", lives);
 }

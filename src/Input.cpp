@@ -4,8 +4,6 @@
 
 namespace {
 
-constexpr float footStep = 3.0f;
-
 // Keys count only while the game window has the focus: SPACE or ESC typed
 // into another program must not start or quit the game. The focus is asked
 // once for the keys read together, and a key only when its answer matters:
@@ -104,8 +102,8 @@ void KWELFoot::restartGame()
     score = 0;
     caught = 0;
     zappArmed = false;
-    lives = 5;
-    stepInterval = 1.0f;
+    lives = startingLives;
+    stepInterval = firstStepInterval;
     passSounded = 0;
     placement = 0;
 
@@ -122,7 +120,7 @@ void KWELFoot::restartGame()
     targetOrthotic->setTexture(orthoticTexture);
     targetOrthotic->setColor(sf::Color::Magenta);
 
-    targetX = gapX - 40;
+    targetX = gapX - targetLeftOfGap;
     targetY = static_cast<float>(fieldHeight) - footHeight;
     targetOrthotic->setPosition(targetX, targetY);
 
@@ -131,8 +129,8 @@ void KWELFoot::restartGame()
     // foot without its barrier.
     zapp->setPosition(zappParking);
 
-    scoreText.setFillColor(sf::Color::Cyan);
-    recordText.setFillColor(sf::Color::Cyan);
+    scoreText.setFillColor(hudColour);
+    recordText.setFillColor(hudColour);
 
     stepClock.restart();
 

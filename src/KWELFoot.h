@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Seam.h"
+#include "Tuning.h"
 
 #include <SFML/Audio/SoundBuffer.hpp>
 #include <SFML/Graphics/Color.hpp>
@@ -129,6 +130,11 @@ sf::Vector2i centredWindowPosition(unsigned desktopWidth, unsigned desktopHeight
 // Points for the next catch, given the orthotics already caught this game.
 std::int32_t catchPoints(std::int32_t caughtBefore);
 
+// The HUD's colour, and the colour of a HUD text that shows something new:
+// a record beaten, a life given back.
+inline const sf::Color hudColour = sf::Color::Cyan;
+inline const sf::Color hudHighlight = sf::Color::Red;
+
 // Shows `label` followed by `value` in a HUD text, keeping its looks.
 void refreshHud(sf::Text& text, const char* label, std::int32_t value);
 
@@ -138,6 +144,3 @@ float gapCentre(std::int32_t placement, std::uint32_t fieldWidth);
 // Starts a sound cue, unless the player has muted the game: a cue asked for
 // while muted is not started, then or later.
 void playCue(const KWELFoot& game, const sf::SoundBuffer& buffer);
-
-// Where the zapp waits, far outside the field, while it is not shown.
-inline const sf::Vector2f zappParking{-10000.0f, -10000.0f};

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Seam.h"
+#include "Tuning.h"
 #include "VoicePool.h"
 #include "platform/Platform.h"
 
@@ -23,7 +24,7 @@ public:
         platform::showWarningBox(caption, text);
     }
 
-    unsigned frameRateLimit() override { return 60; }
+    unsigned frameRateLimit() override { return framesPerSecond; }
     void beforeDisplay(const sf::RenderWindow&) override {}
 
     const VoicePool& voicePool() const { return voices; }

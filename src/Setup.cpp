@@ -28,6 +28,16 @@ const char* const helpLines = "Press SPACE bar to restart\n"
                               "\n"
                               "You can resize window.";
 
+// The layout of the texts, in play-field pixels. The HUD's three texts stand
+// along the bottom edge; the missing-files notice and the pause notice take
+// the HUD's looks.
+constexpr unsigned hudCharacterSize = 25;
+constexpr float hudAboveBottom = 30.0f;
+constexpr float livesTextX = 5.0f;
+constexpr unsigned helpCharacterSize = 30;
+constexpr float helpTextX = 70.0f;
+constexpr float missingFilesTextX = 20.0f;
+
 const std::pair<sf::SoundBuffer * KWELFoot::*, const char*> soundFiles[] = {
     {&KWELFoot::startSound, "./resources/sound/KWELGSND1.wav"},
     {&KWELFoot::stepSound, "./resources/sound/KWELGSND2.wav"},
@@ -63,8 +73,8 @@ void setUpHud(sf::Text& text, const sf::Font& font, const char* label, std::int3
     text.setFont(font);
     refreshHud(text, label, value);
     text.setPosition(position);
-    text.setCharacterSize(25);
-    text.setFillColor(sf::Color::Cyan);
+    text.setCharacterSize(hudCharacterSize);
+    text.setFillColor(hudColour);
 }
 
 // A line of the pause notice in the HUD's looks, centred across the field
@@ -73,8 +83,8 @@ void setUpPauseLine(sf::Text& text, const sf::Font& font, const char* line, floa
 {
     text.setFont(font);
     text.setString(line);
-    text.setCharacterSize(25);
-    text.setFillColor(sf::Color::Cyan);
+    text.setCharacterSize(hudCharacterSize);
+    text.setFillColor(hudColour);
     const sf::FloatRect inked = text.getLocalBounds();
     text.setPosition(std::round((fieldWidth - inked.width) * 0.5f - inked.left), std::round(top));
 }
@@ -119,21 +129,21 @@ float gapCentre(std::int32_t placement, std::uint32_t fieldWidth)
 }
 
 KWELFoot::KWELFoot()
-    : resized(false), windowWidth(500), windowHeight(800), startSound(nullptr), stepSound(nullptr),
-      passSound(nullptr), catchSound(nullptr), hitSound(nullptr), zappSound(nullptr), settingsFile(nullptr),
-      tint()
+    : resized(false), windowWidth(playFieldWidth), windowHeight(playFieldHeight), startSound(nullptr),
+      stepSound(nullptr), passSound(nullptr), catchSound(nullptr), hitSound(nullptr), zappSound(nullptr),
+      settingsFile(nullptr), tint()
 {
     const sf::VideoMode desktop = sf::VideoMode::getDesktopMode();
 
-    lives = 5;
+    lives = startingLives;
     score = 0;
     caught = 0;
     record = 0;
     stepX = stepY = 0;
     stopped = true;
-    stepInterval = 1.0f;
-    wanderStep = 20.0f;
-    riseStep = 21.0f;
+    stepInterval = firstStepInterval;
+    wanderStep = targetWander;
+    riseStep = barrierRise;
     passSounded = 0;
     placement = 0;
     zappArmed = false;
@@ -153,8 +163,8 @@ KWELFoot::KWELFoot()
         settingsFile = nullptr;
     }
 
-    fieldWidth = 500;
-    fieldHeight = 800;
+    fieldWidth = playFieldWidth;
+    fieldHeight = playFieldHeight;
 
     window = std::make_shared<sf::RenderWindow>(sf::VideoMode(fieldWidth, fieldHeight, 32), "KWEL Pebblor",
                                                 sf::Style::Titlebar | sf::Style::Resize | sf::Style::Close,
@@ -201,7 +211,7 @@ KWELFoot::KWELFoot()
     rightBarb->setTexture(barbTexture);
 
     scaleTo(*background, static_cast<float>(fieldWidth), static_cast<float>(fieldHeight));
-    footWidth = footHeight = 100;
+    footWidth = footHeight = footSize;
     scaleTo(*foot, footWidth, footHeight);
     wornWidth = footWidth;
     wornHeight = footHeight;
@@ -210,7 +220,7 @@ KWELFoot::KWELFoot()
     targetHeight = footHeight;
     scaleTo(*targetOrthotic, targetWidth, targetHeight);
     barbWidth = static_cast<float>(fieldWidth) - footWidth;
-    barbHeight = static_cast<float>(fieldHeight / 16);
+    barbHeight = static_cast<float>(fieldHeight / fieldHeightsPerBarb);
     const sf::Vector2f barbScale = scaleFor(*leftBarb, barbWidth, barbHeight);
     leftBarb->setScale(barbScale);
     rightBarb->setScale(barbScale);
@@ -225,25 +235,25 @@ KWELFoot::KWELFoot()
     wornOrthotic->setColor(sf::Color::Transparent);
     wornOrthotic->setPosition(footHomeX, footHomeY);
 
-    scaleTo(*zapp, 100, 25);
+    scaleTo(*zapp, zappWidth, zappHeight);
     zapp->setPosition(zappParking);
 
-    targetX = gapX - 40;
+    targetX = gapX - targetLeftOfGap;
     targetY = static_cast<float>(fieldHeight) - footHeight;
     targetOrthotic->setPosition(targetX, targetY);
 
     helpText.setFont(font);
     helpText.setString(helpLines);
-    helpText.setPosition(70, static_cast<float>(fieldHeight) / 3);
-    helpText.setCharacterSize(30);
+    helpText.setPosition(helpTextX, static_cast<float>(fieldHeight) / 3);
+    helpText.setCharacterSize(helpCharacterSize);
 
-    const float hudY = static_cast<float>(fieldHeight) - 30;
-    setUpHud(livesText, font, "Lives:", lives, {5, hudY});
+    const float hudY = static_cast<float>(fieldHeight) - hudAboveBottom;
+    setUpHud(livesText, font, "Lives:", lives, {livesTextX, hudY});
     setUpHud(scoreText, font, "Score:", score, {static_cast<float>(fieldWidth) * 0.25f, hudY});
     setUpHud(recordText, font, "Record:", record, {static_cast<float>(fieldWidth + fieldWidth) / 3, hudY});
 
     // Two lines, one line spacing apart, around the field's middle.
-    const float lineSpacing = font.getLineSpacing(25);
+    const float lineSpacing = font.getLineSpacing(hudCharacterSize);
     const float middle = static_cast<float>(fieldHeight) * 0.5f;
     setUpPauseLine(pausedText, font, "Paused", static_cast<float>(fieldWidth), middle - lineSpacing);
     setUpPauseLine(playOnText, font, "P or click to play on", static_cast<float>(fieldWidth), middle);
@@ -297,14 +307,14 @@ void KWELFoot::showMissingFiles()
 
     errorText.setString(missingFilesMessage);
     errorText.setFont(font);
-    errorText.setCharacterSize(25);
-    errorText.setFillColor(sf::Color::Cyan);
-    errorText.setPosition(20, static_cast<float>(fieldHeight) * 0.5f);
+    errorText.setCharacterSize(hudCharacterSize);
+    errorText.setFillColor(hudColour);
+    errorText.setPosition(missingFilesTextX, static_cast<float>(fieldHeight) * 0.5f);
     window->draw(errorText);
     seam().beforeDisplay(*window);
     window->display();
 
-    const long shownUntil = seam().processClock() + 5000;
+    const long shownUntil = seam().processClock() + missingFilesNoticeMillis;
     for (long now = seam().processClock(); now < shownUntil; now = seam().processClock())
         seam().sleepMillis(shownUntil - now);
 

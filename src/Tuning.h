@@ -1,0 +1,75 @@
+#pragma once
+
+#include <SFML/System/Vector2.hpp>
+
+#include <cstdint>
+
+// The numbers that make the game play as it does. Distances are in pixels
+// of the play-field, times in seconds unless a name says otherwise.
+
+// The play-field, and the window that first shows it whole. Resizing the
+// window stretches the picture; the game goes on working in these pixels.
+inline constexpr std::uint32_t playFieldWidth = 500;
+inline constexpr std::uint32_t playFieldHeight = 800;
+// The frame-rate limit of the shipped game, in frames a second.
+inline constexpr unsigned framesPerSecond = 60;
+
+// The foot, and with it the orthotics, which are as large. The gap, the
+// barbs and the foot's home are laid out from its width.
+inline constexpr float footSize = 100.0f;
+// How far an arrow key moves the foot, in pixels a frame.
+inline constexpr float footStep = 3.0f;
+
+// A game.
+inline constexpr std::int32_t startingLives = 5;
+inline constexpr float firstStepInterval = 1.0f;
+// Every fifth catch gives a life back and shortens the barrier's step
+// interval, down to the fastest; the fifth also arms the zapp.
+inline constexpr std::int32_t catchesPerBonus = 5;
+inline constexpr float stepIntervalCut = 0.1f;
+inline constexpr float fastestStepInterval = 0.1f;
+
+// Points for a catch: the first bonus's catches score the first points;
+// from then on a catch scores more by a rise every ten catches, until a
+// last jump to the top points.
+inline constexpr std::int32_t firstCatchPoints = 100;
+inline constexpr std::int32_t pointsAfterFirstBonus = 150;
+inline constexpr std::int32_t pointsRise = 50;
+inline constexpr std::int32_t catchesPerPointsRise = 10;
+inline constexpr std::int32_t caughtBeforeTopPoints = 65;
+inline constexpr std::int32_t topCatchPoints = 500;
+
+// A catch needs the foot within this many pixels of the target on both
+// axes. The foot then flies home this many pixels a frame, until it stands
+// no lower than the top.
+inline constexpr float catchReach = 3.0f;
+inline constexpr float flyBackStep = 10.0f;
+inline constexpr float flyBackTop = 0.1f;
+
+// The barrier: a barb is a sixteenth of the field high. Each step rises
+// and sways sideways: six steps right, four left, over and over (before
+// the sign is drawn). The sway is as long as the rise, but its own number.
+inline constexpr std::uint32_t fieldHeightsPerBarb = 16;
+inline constexpr float barrierRise = 21.0f;
+inline constexpr float swayStep = 21.0f;
+inline constexpr std::int32_t swayCycleLength = 10;
+inline constexpr std::int32_t swayRightSteps = 6;
+// How hard the edges push a barrier that sways too far back to the middle.
+inline constexpr float edgePush = 10.5f;
+
+// The zapp, shown in the gap at one armed step in this many.
+inline constexpr float zappWidth = 100.0f;
+inline constexpr float zappHeight = 25.0f;
+inline constexpr long zappOneStepIn = 10;
+// Where the zapp waits, far outside the field, while it is not shown.
+inline const sf::Vector2f zappParking{-10000.0f, -10000.0f};
+
+// The target orthotic stands this far left of the gap's centre when it is
+// placed, and wanders this far sideways once a second.
+inline constexpr float targetLeftOfGap = 40.0f;
+inline constexpr float targetWander = 20.0f;
+inline constexpr float wanderInterval = 1.0f;
+
+// How long the missing-files notice stands before the window closes, in
+// milliseconds.
+inline constexpr long missingFilesNoticeMillis = 5000;
