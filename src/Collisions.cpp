@@ -50,14 +50,9 @@ void KWELFoot::checkCollisions()
                      footBounds.intersects(zapp->getGlobalBounds());
     if (hit) {
         --lives;
-        refreshHud(livesText, "Lives:", lives);
-        footHomeY = 0;
-        foot->setPosition(footHomeX, 0);
-        wornOrthotic->setPosition(footHomeX, footHomeY);
-        placeBarrier();
-        // The zapp goes with its barrier; left behind high in the field it
-        // would strike the foot just sent home in every frame.
-        zapp->setPosition(zappParking);
+        refreshHud(livesText, livesLabel, lives);
+        sendFootHome(*this);
+        putBarrierBack(*this);
         playCue(*this, *hitSound);
     }
 
@@ -79,12 +74,11 @@ void KWELFoot::checkCollisions()
     } else {
         recordText.setFillColor(hudColour);
     }
-    refreshHud(scoreText, "Score:", score);
-    refreshHud(recordText, "Record:", record);
+    refreshHud(scoreText, scoreLabel, score);
+    refreshHud(recordText, recordLabel, record);
     saveSettings();
 
-    placeBarrier();
-    zapp->setPosition(zappParking);
+    putBarrierBack(*this);
     nextTint();
     wornOrthotic->setColor(tint);
     ++caught;
@@ -92,22 +86,14 @@ void KWELFoot::checkCollisions()
     targetOrthotic->setColor(tint);
     passSounded = 0;
 
-    foot->setPosition(targetAt);
-    wornOrthotic->setPosition(targetAt);
+    putFoot(*this, targetAt.x, targetAt.y);
     while (foot->getPosition().y > flyBackTop) {
-        foot->move(0, -flyBackStep);
-        wornOrthotic->move(0, -flyBackStep);
+        moveFootBy(*this, 0, -flyBackStep);
         render();
     }
 
-    footHomeY = 0;
-    footHomeX = static_cast<float>(fieldWidth) * 0.5f - footWidth * 0.5f;
-    foot->setPosition(footHomeX, 0);
-    wornOrthotic->setPosition(footHomeX, footHomeY);
-
-    targetX = gapCentre(placement, fieldWidth) - targetLeftOfGap;
-    targetY = static_cast<float>(fieldHeight) - footHeight;
-    targetOrthotic->setPosition(targetX, targetY);
+    sendFootHome(*this);
+    placeTargetUnder(*this, gapCentre(placement, fieldWidth));
     ++placement;
 
     if (caught == catchesPerBonus)
@@ -121,5 +107,5 @@ void KWELFoot::checkCollisions()
     } else {
         livesText.setFillColor(hudColour);
     }
-    refreshHud(livesText, "Lives:", lives);
+    refreshHud(livesText, livesLabel, lives);
 }

@@ -99,35 +99,19 @@ void KWELFoot::processEvents()
 
 void KWELFoot::restartGame()
 {
-    score = 0;
-    caught = 0;
-    zappArmed = false;
-    lives = startingLives;
-    stepInterval = firstStepInterval;
-    passSounded = 0;
-    placement = 0;
+    setStartingValues(*this);
+    refreshHud(scoreText, scoreLabel, score);
+    refreshHud(livesText, livesLabel, lives);
 
-    refreshHud(scoreText, "Score:", score);
-    refreshHud(livesText, "Lives:", lives);
-
-    footHomeY = 0;
-    footHomeX = static_cast<float>(fieldWidth) * 0.5f - footWidth * 0.5f;
-    foot->setPosition(footHomeX, 0);
-
+    sendFootHome(*this);
     wornOrthotic->setColor(sf::Color::Transparent);
-    wornOrthotic->setPosition(footHomeX, footHomeY);
 
     targetOrthotic->setTexture(orthoticTexture);
     targetOrthotic->setColor(sf::Color::Magenta);
 
-    targetX = gapX - targetLeftOfGap;
-    targetY = static_cast<float>(fieldHeight) - footHeight;
-    targetOrthotic->setPosition(targetX, targetY);
+    placeTargetUnder(*this, gapX);
 
-    placeBarrier();
-    // A zapp the last game left in the gap must not wait for the new game's
-    // foot without its barrier.
-    zapp->setPosition(zappParking);
+    putBarrierBack(*this);
 
     scoreText.setFillColor(hudColour);
     recordText.setFillColor(hudColour);
@@ -150,24 +134,19 @@ void KWELFoot::moveFoot()
     else if (keyDown(focused, sf::Keyboard::Right))
         stepX = footStep;
 
-    foot->move(stepX, stepY);
-    wornOrthotic->move(stepX, stepY);
+    moveFootBy(*this, stepX, stepY);
 
     const sf::Vector2f position = foot->getPosition();
     const float rightmost = static_cast<float>(fieldWidth) - footWidth;
     const float lowest = static_cast<float>(fieldHeight) - footHeight;
-    const auto placeBoth = [this](float x, float y) {
-        foot->setPosition(x, y);
-        wornOrthotic->setPosition(x, y);
-    };
     if (position.x < 0)
-        placeBoth(0, position.y);
+        putFoot(*this, 0, position.y);
     if (position.y < 0)
-        placeBoth(position.x, 0);
+        putFoot(*this, position.x, 0);
     if (position.x > rightmost)
-        placeBoth(rightmost, position.y);
+        putFoot(*this, rightmost, position.y);
     if (position.y > lowest)
-        placeBoth(position.x, lowest);
+        putFoot(*this, position.x, lowest);
 
     stepY = 0;
     stepX = 0;

@@ -135,11 +135,34 @@ std::int32_t catchPoints(std::int32_t caughtBefore);
 inline const sf::Color hudColour = sf::Color::Cyan;
 inline const sf::Color hudHighlight = sf::Color::Red;
 
+// The labels of the HUD's three texts.
+inline constexpr const char* livesLabel = "Lives:";
+inline constexpr const char* scoreLabel = "Score:";
+inline constexpr const char* recordLabel = "Record:";
+
 // Shows `label` followed by `value` in a HUD text, keeping its looks.
 void refreshHud(sf::Text& text, const char* label, std::int32_t value);
 
 // The x of the gap's centre for a placement counter, as placeBarrier puts it.
 float gapCentre(std::int32_t placement, std::uint32_t fieldWidth);
+
+// The moves that several member functions make alike (Moves.cpp).
+
+// The counters and the speed a game starts from, at start-up and at every
+// restart.
+void setStartingValues(KWELFoot& game);
+// Puts the foot, and the worn orthotic with it, at (x, y); moves both.
+void putFoot(KWELFoot& game, float x, float y);
+void moveFootBy(KWELFoot& game, float dx, float dy);
+// Sends the foot and the worn orthotic home, to the top of the field in the
+// middle.
+void sendFootHome(KWELFoot& game);
+// Puts the barrier back at the bottom of the field (placeBarrier), and
+// parks the zapp that goes with it.
+void putBarrierBack(KWELFoot& game);
+// Places the target orthotic in the bottom row, under a gap centred at
+// `gapCentreX`.
+void placeTargetUnder(KWELFoot& game, float gapCentreX);
 
 // Starts a sound cue, unless the player has muted the game: a cue asked for
 // while muted is not started, then or later.

@@ -135,18 +135,12 @@ KWELFoot::KWELFoot()
 {
     const sf::VideoMode desktop = sf::VideoMode::getDesktopMode();
 
-    lives = startingLives;
-    score = 0;
-    caught = 0;
+    setStartingValues(*this);
     record = 0;
     stepX = stepY = 0;
     stopped = true;
-    stepInterval = firstStepInterval;
     wanderStep = targetWander;
     riseStep = barrierRise;
-    passSounded = 0;
-    placement = 0;
-    zappArmed = false;
     paused = false;
     pausedByPlayer = false;
     pauseKeyWasDown = false;
@@ -228,19 +222,13 @@ KWELFoot::KWELFoot()
 
     placeBarrier();
 
-    footHomeY = 0;
-    footHomeX = static_cast<float>(fieldWidth) * 0.5f - footWidth * 0.5f;
-    foot->setPosition(footHomeX, 0);
-
+    sendFootHome(*this);
     wornOrthotic->setColor(sf::Color::Transparent);
-    wornOrthotic->setPosition(footHomeX, footHomeY);
 
     scaleTo(*zapp, zappWidth, zappHeight);
     zapp->setPosition(zappParking);
 
-    targetX = gapX - targetLeftOfGap;
-    targetY = static_cast<float>(fieldHeight) - footHeight;
-    targetOrthotic->setPosition(targetX, targetY);
+    placeTargetUnder(*this, gapX);
 
     helpText.setFont(font);
     helpText.setString(helpLines);
@@ -248,9 +236,9 @@ KWELFoot::KWELFoot()
     helpText.setCharacterSize(helpCharacterSize);
 
     const float hudY = static_cast<float>(fieldHeight) - hudAboveBottom;
-    setUpHud(livesText, font, "Lives:", lives, {livesTextX, hudY});
-    setUpHud(scoreText, font, "Score:", score, {static_cast<float>(fieldWidth) * 0.25f, hudY});
-    setUpHud(recordText, font, "Record:", record, {static_cast<float>(fieldWidth + fieldWidth) / 3, hudY});
+    setUpHud(livesText, font, livesLabel, lives, {livesTextX, hudY});
+    setUpHud(scoreText, font, scoreLabel, score, {static_cast<float>(fieldWidth) * 0.25f, hudY});
+    setUpHud(recordText, font, recordLabel, record, {static_cast<float>(fieldWidth + fieldWidth) / 3, hudY});
 
     // Two lines, one line spacing apart, around the field's middle.
     const float lineSpacing = font.getLineSpacing(hudCharacterSize);

@@ -1,0 +1,49 @@
+// The moves that several of the game's member functions make alike.
+
+#include "KWELFoot.h"
+
+void setStartingValues(KWELFoot& game)
+{
+    game.score = 0;
+    game.caught = 0;
+    game.zappArmed = false;
+    game.lives = startingLives;
+    game.stepInterval = firstStepInterval;
+    game.passSounded = 0;
+    game.placement = 0;
+}
+
+void putFoot(KWELFoot& game, float x, float y)
+{
+    game.foot->setPosition(x, y);
+    game.wornOrthotic->setPosition(x, y);
+}
+
+void moveFootBy(KWELFoot& game, float dx, float dy)
+{
+    game.foot->move(dx, dy);
+    game.wornOrthotic->move(dx, dy);
+}
+
+void sendFootHome(KWELFoot& game)
+{
+    game.footHomeY = 0;
+    game.footHomeX = static_cast<float>(game.fieldWidth) * 0.5f - game.footWidth * 0.5f;
+    putFoot(game, game.footHomeX, game.footHomeY);
+}
+
+void putBarrierBack(KWELFoot& game)
+{
+    game.placeBarrier();
+    // The zapp goes with its barrier: left behind high in the field it would
+    // strike the foot just sent home in every frame, and one the last game
+    // left in the gap would wait there for the new game's foot.
+    game.zapp->setPosition(zappParking);
+}
+
+void placeTargetUnder(KWELFoot& game, float gapCentreX)
+{
+    game.targetX = gapCentreX - targetLeftOfGap;
+    game.targetY = static_cast<float>(game.fieldHeight) - game.footHeight;
+    game.targetOrthotic->setPosition(game.targetX, game.targetY);
+}
