@@ -37,17 +37,26 @@ public:
     void checkCollisions();
     void restartGame();
 
+    // The game's counters: `lives`, `score` and `caught` belong to the game
+    // being played; `record`, the best score, to every game, and comes from
+    // the record file.
     std::int32_t lives;
     std::int32_t score;
     std::int32_t caught;
     std::int32_t record;
     std::shared_ptr<sf::RenderWindow> window;
+    // The foot's move in this frame, -3, 0 or 3 pixels; 0 between frames.
     float stepY;
     float stepX;
+    // Where the foot starts and goes back to after a hit or a catch.
     float footHomeX;
     float footHomeY;
+    // Where the target orthotic stands.
     float targetX;
     float targetY;
+
+    // The pictures, and the sprites that show them. The textures are declared
+    // first, so that they outlive the sprites.
     sf::Texture backgroundTexture;
     sf::Texture footTexture;
     sf::Texture orthoticTexture;
@@ -60,45 +69,77 @@ public:
     std::shared_ptr<sf::Sprite> leftBarb;
     std::shared_ptr<sf::Sprite> rightBarb;
     std::shared_ptr<sf::Sprite> zapp;
+    // No game runs: nothing moves and the help text shows.
     bool stopped;
+
+    // The texts, after the font they use: the HUD along the bottom, the help
+    // of the start screen, the missing-files notice.
     sf::Font font;
     sf::Text livesText;
     sf::Text scoreText;
     sf::Text recordText;
     sf::Text helpText;
     sf::Text errorText;
+
+    // Pacing: seconds between two barrier steps, the target's sideways step
+    // in pixels, and the two clocks. `elapsed` is the last reading of either.
     float stepInterval;
     float wanderStep;
     sf::Time elapsed;
     GameClock stepClock;
     GameClock wanderClock;
+
+    // The play-field, 500 x 800 pixels for the whole run, and the window's
+    // size in screen pixels as the last resize left it. `resized` is set by
+    // the first resize of the run and never cleared: from then on a save
+    // writes the window's size instead of the field's.
     std::uint32_t fieldWidth;
     std::uint32_t fieldHeight;
     bool resized;
     std::uint32_t windowWidth;
     std::uint32_t windowHeight;
+
+    // The cues' sounds, made at start-up and kept for the whole run.
     sf::SoundBuffer* startSound;
     sf::SoundBuffer* stepSound;
     sf::SoundBuffer* passSound;
     sf::SoundBuffer* catchSound;
     sf::SoundBuffer* hitSound;
     sf::SoundBuffer* zappSound;
+    // Pixels the barrier rises at each step.
     float riseStep;
+    // The record file, open only inside one read or one save.
     std::FILE* settingsFile;
+
+    // Drawn sizes in pixels: the foot's, from which the rest of the layout
+    // is made, and the two orthotics', as large.
     float footWidth;
     float footHeight;
     float wornWidth;
     float wornHeight;
     float targetWidth;
     float targetHeight;
+
+    // The barrier: each barb's drawn size, the gap between them, and where
+    // it stands. `gapX` is the gap's centre as placeBarrier puts it; a
+    // barrier step sets it from the right barb, half a foot left of it, which
+    // is 25 pixels right of the gap's centre.
+    // `barrierY` is the barrier's top edge.
     float barbWidth;
     float barbHeight;
     float gapWidth;
     float gapX;
     float barrierY;
+
+    // The colour nextTint chose last.
     sf::Color tint;
+    // 1 once the pass cue has sounded since the last catch or restart, so
+    // that it sounds once however often the foot crosses the barrier; else 0.
     std::int32_t passSounded;
+    // The column counter: one up at each catch, 0 at a restart. Modulo 3 it
+    // chooses the column of the gap and of the target.
     std::int32_t placement;
+    // The zapp may show in the gap: from the fifth catch of a game on.
     bool zappArmed;
 
     // The player's comforts, kept for the run only. A running game is paused
