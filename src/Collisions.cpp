@@ -86,6 +86,10 @@ void KWELFoot::checkCollisions()
     targetOrthotic->setColor(tint);
     passSounded = 0;
 
+    // The rules draw the fly-back themselves, a frame for each step, so that
+    // it plays out whole before anything else of the game runs: no event is
+    // read and nothing else moves until the foot is home, and the frame loop
+    // keeps no state for an animation under way.
     putFoot(*this, targetAt.x, targetAt.y);
     while (foot->getPosition().y > flyBackTop) {
         moveFootBy(*this, 0, -flyBackStep);

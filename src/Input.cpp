@@ -68,6 +68,8 @@ void KWELFoot::processEvents()
         if (event.type == sf::Event::Closed) {
             window->close();
         } else if (event.type == sf::Event::Resized) {
+            // Through a float and back, as the game has always taken the size:
+            // every size a screen can have comes back unchanged.
             const auto width = static_cast<std::uint32_t>(static_cast<float>(event.size.width));
             const auto height = static_cast<std::uint32_t>(static_cast<float>(event.size.height));
             // X11 reports the window's first size as a resize, and echoes the
@@ -109,6 +111,11 @@ void KWELFoot::restartGame()
     targetOrthotic->setTexture(orthoticTexture);
     targetOrthotic->setColor(sf::Color::Magenta);
 
+    // The target goes under the gap the last game left (the centre column at
+    // the run's first game), before the barrier is placed for the new game:
+    // after a game the barrier ended at the top, that is where its last step
+    // left gapX, which may put the target partly past the right edge until it
+    // first wanders.
     placeTargetUnder(*this, gapX);
 
     putBarrierBack(*this);
@@ -118,6 +125,7 @@ void KWELFoot::restartGame()
 
     stepClock.restart();
 
+    // The game runs from here, with its pass cue still to come.
     stopped = false;
     passSounded = 0;
 }

@@ -17,6 +17,9 @@ public:
     // Time source of the two game clocks.
     virtual sf::Time now() = 0;
     // Milliseconds of real time since the program started; -1 if unknown.
+    // It is also the game's dice: the barrier's sway, the target's wander and
+    // the zapp are chosen by its remainder at the moment of the choice, so a
+    // test that sets it sets what the dice throw.
     virtual long processClock() = 0;
     virtual void sleepMillis(long milliseconds) = 0;
 
@@ -33,7 +36,9 @@ public:
 };
 
 // The seam in use. One must be in place (see UseSeam) before the game object
-// is made and for as long as it lives.
+// is made and for as long as it lives. It is a global, not a constructor
+// argument, because the game object's constructor takes none; the shipped
+// game puts the real one in place in main.
 Seam& seam();
 
 // Puts a seam in place for the lifetime of this guard.
