@@ -20,6 +20,117 @@ const std::array<sf::Color, 10> tintPalette = {
     sf::Color(200, 128, 64, 255),
 };
 
+// The steps of checkCollisions, in their order.
+
+// The game is over once the barrier reaches the top or no life is left. The
+// rest of the rules still run in this frame.
+void stopIfOver(KWELFoot& game)
+{
+    if (game.barrierY <= 0)
+        game.stopped = true;
+    if (game.lives < 1)
+        game.stopped = true;
+}
+
+bool touchesHazard(const KWELFoot& game)
+{
+    const sf::FloatRect footBounds = game.foot->getGlobalBounds();
+    return footBounds.intersects(game.leftBarb->getGlobalBounds()) ||
+           footBounds.intersects(game.rightBarb->getGlobalBounds()) ||
+           footBounds.intersects(game.zapp->getGlobalBounds());
+}
+
+// A hit, however many hazards the foot touches.
+void loseLife(KWELFoot& game)
+{
+    --game.lives;
+    refreshHud(game.livesText, livesLabel, game.lives);
+    sendFootHome(game);
+    putBarrierBack(game);
+    playCue(game, *game.hitSound);
+}
+
+void soundPassOnce(KWELFoot& game)
+{
+    if (game.passSounded == 0 && game.foot->getPosition().y > game.leftBarb->getPosition().y) {
+        playCue(game, *game.passSound);
+        game.passSounded = 1;
+    }
+}
+
+bool onTarget(sf::Vector2f footAt, sf::Vector2f targetAt)
+{
+    return std::fabs(footAt.x - targetAt.x) < catchReach && std::fabs(footAt.y - targetAt.y) < catchReach;
+}
+
+// The catch's cue and points, the record, the HUD, and the save.
+void scoreCatch(KWELFoot& game)
+{
+    playCue(game, *game.catchSound);
+    game.score += catchPoints(game.caught);
+    if (game.score > game.record) {
+        game.record = game.score;
+        game.recordText.setFillColor(hudHighlight);
+    } else {
+        game.recordText.setFillColor(hudColour);
+    }
+    refreshHud(game.scoreText, scoreLabel, game.score);
+    refreshHud(game.recordText, recordLabel, game.record);
+    game.saveSettings();
+}
+
+// The barrier back at the bottom; the worn orthotic takes the colour of the
+// target just caught, the next target the next colour.
+void tintForNextCatch(KWELFoot& game)
+{
+    putBarrierBack(game);
+    game.nextTint();
+    game.wornOrthotic->setColor(game.tint);
+    ++game.caught;
+    game.nextTint();
+    game.targetOrthotic->setColor(game.tint);
+    game.passSounded = 0;
+}
+
+// The rules draw the fly-back themselves, a frame for each step, so that it
+// plays out whole before anything else of the game runs: no event is read
+// and nothing else moves until the foot is home, and the frame loop keeps no
+// state for an animation under way.
+void flyHome(KWELFoot& game, sf::Vector2f targetAt)
+{
+    putFoot(game, targetAt.x, targetAt.y);
+    while (game.foot->getPosition().y > flyBackTop) {
+        moveFootBy(game, 0, -flyBackStep);
+        game.render();
+    }
+    sendFootHome(game);
+}
+
+// The target goes under the new gap, reckoned as placeBarrier reckons it.
+void placeNextTarget(KWELFoot& game)
+{
+    placeTargetUnder(game, gapCentre(game.placement, game.fieldWidth));
+    ++game.placement;
+}
+
+// Every fifth catch a faster barrier and a life back; the fifth arms the
+// zapp.
+void progress(KWELFoot& game)
+{
+    if (game.caught == catchesPerBonus)
+        game.zappArmed = true;
+    if (game.caught % catchesPerBonus == 0) {
+        game.stepInterval = game.stepInterval - stepIntervalCut;
+        if (game.stepInterval < fastestStepInterval)
+            game.stepInterval = fastestStepInterval;
+        ++game.lives;
+        game.livesText.setFillColor(hudHighlight);
+    } else {
+        game.livesText.setFillColor(hudColour);
+    }
+    refreshHud(game.livesText, livesLabel, game.lives);
+}
+
 } // namespace
 
 std::int32_t catchPoints(std::int32_t caughtBefore)
@@ -34,82 +145,24 @@ std::int32_t catchPoints(std::int32_t caughtBefore)
 void KWELFoot::nextTint()
 {
     const std::int32_t entry = caught % static_cast<std::int32_t>(tintPalette.size());
+    // The count is never negative; were it, Magenta would stand for it as for
+    // a round ten, rather than a colour read from outside the palette.
     tint = entry >= 0 ? tintPalette[static_cast<std::size_t>(entry)] : sf::Color::Magenta;
 }
 
 void KWELFoot::checkCollisions()
 {
-    if (barrierY <= 0)
-        stopped = true;
-    if (lives < 1)
-        stopped = true;
+    stopIfOver(*this);
+    if (touchesHazard(*this))
+        loseLife(*this);
+    soundPassOnce(*this);
 
-    const sf::FloatRect footBounds = foot->getGlobalBounds();
-    const bool hit = footBounds.intersects(leftBarb->getGlobalBounds()) ||
-                     footBounds.intersects(rightBarb->getGlobalBounds()) ||
-                     footBounds.intersects(zapp->getGlobalBounds());
-    if (hit) {
-        --lives;
-        refreshHud(livesText, livesLabel, lives);
-        sendFootHome(*this);
-        putBarrierBack(*this);
-        playCue(*this, *hitSound);
-    }
-
-    if (passSounded == 0 && foot->getPosition().y > leftBarb->getPosition().y) {
-        playCue(*this, *passSound);
-        passSounded = 1;
-    }
-
-    const sf::Vector2f footAt = foot->getPosition();
     const sf::Vector2f targetAt = targetOrthotic->getPosition();
-    if (!(std::fabs(footAt.x - targetAt.x) < catchReach && std::fabs(footAt.y - targetAt.y) < catchReach))
+    if (!onTarget(foot->getPosition(), targetAt))
         return;
-
-    playCue(*this, *catchSound);
-    score += catchPoints(caught);
-    if (score > record) {
-        record = score;
-        recordText.setFillColor(hudHighlight);
-    } else {
-        recordText.setFillColor(hudColour);
-    }
-    refreshHud(scoreText, scoreLabel, score);
-    refreshHud(recordText, recordLabel, record);
-    saveSettings();
-
-    putBarrierBack(*this);
-    nextTint();
-    wornOrthotic->setColor(tint);
-    ++caught;
-    nextTint();
-    targetOrthotic->setColor(tint);
-    passSounded = 0;
-
-    // The rules draw the fly-back themselves, a frame for each step, so that
-    // it plays out whole before anything else of the game runs: no event is
-    // read and nothing else moves until the foot is home, and the frame loop
-    // keeps no state for an animation under way.
-    putFoot(*this, targetAt.x, targetAt.y);
-    while (foot->getPosition().y > flyBackTop) {
-        moveFootBy(*this, 0, -flyBackStep);
-        render();
-    }
-
-    sendFootHome(*this);
-    placeTargetUnder(*this, gapCentre(placement, fieldWidth));
-    ++placement;
-
-    if (caught == catchesPerBonus)
-        zappArmed = true;
-    if (caught % catchesPerBonus == 0) {
-        stepInterval = stepInterval - stepIntervalCut;
-        if (stepInterval < fastestStepInterval)
-            stepInterval = fastestStepInterval;
-        ++lives;
-        livesText.setFillColor(hudHighlight);
-    } else {
-        livesText.setFillColor(hudColour);
-    }
-    refreshHud(livesText, livesLabel, lives);
+    scoreCatch(*this);
+    tintForNextCatch(*this);
+    flyHome(*this, targetAt);
+    placeNextTarget(*this);
+    progress(*this);
 }

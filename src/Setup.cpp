@@ -89,6 +89,152 @@ void setUpPauseLine(sf::Text& text, const sf::Font& font, const char* line, floa
     text.setPosition(std::round((fieldWidth - inked.width) * 0.5f - inked.left), std::round(top));
 }
 
+// The steps of the constructor, in their order.
+
+void setFirstValues(KWELFoot& game)
+{
+    setStartingValues(game);
+    game.record = 0;
+    game.stepX = game.stepY = 0;
+    game.stopped = true;
+    game.wanderStep = targetWander;
+    game.riseStep = barrierRise;
+    game.paused = false;
+    game.pausedByPlayer = false;
+    game.pauseKeyWasDown = false;
+    game.muted = false;
+    game.muteKeyWasDown = false;
+}
+
+void readRecordFile(KWELFoot& game)
+{
+    // Saves cut short by a kill leave their temporary files; those of games
+    // that no longer run are cleared away here.
+    platform::removeLeftoverRewrites(settingsFileName);
+    game.settingsFile = std::fopen(settingsFileName, "r");
+    if (game.settingsFile != nullptr) {
+        game.record = readRecord(game.settingsFile);
+        std::fclose(game.settingsFile);
+        game.settingsFile = nullptr;
+    }
+}
+
+// The play-field is 500 x 800 whatever the record file says, and the window
+// opens at that size, centred on the desktop, with its icon.
+void openWindow(KWELFoot& game, const sf::VideoMode& desktop)
+{
+    game.fieldWidth = playFieldWidth;
+    game.fieldHeight = playFieldHeight;
+
+    game.window = std::make_shared<sf::RenderWindow>(
+        sf::VideoMode(game.fieldWidth, game.fieldHeight, 32), "KWEL Pebblor",
+        sf::Style::Titlebar | sf::Style::Resize | sf::Style::Close, sf::ContextSettings());
+    game.window->setFramerateLimit(seam().frameRateLimit());
+    game.window->setPosition(
+        centredWindowPosition(desktop.width, desktop.height, game.fieldWidth, game.fieldHeight));
+
+    sf::Image icon;
+    icon.create(kwelIconSize, kwelIconSize, kwelIconPixels);
+    game.window->setIcon(icon.getSize().x, icon.getSize().y, icon.getPixelsPtr());
+}
+
+// The font, the sounds and the pictures. A missing font shows the warning
+// box, any other missing file the missing-files notice; either closes the
+// window, and loading goes on.
+void loadAssets(KWELFoot& game)
+{
+    if (!game.font.loadFromFile("./resources/font/KWELFootFont.ttf")) {
+        const std::string missingFont =
+            std::string(missingFilesMessage) + "\nMissing font file: KWELFootFont.ttf";
+        seam().warningBox("Error", missingFont.c_str());
+        game.window->close();
+    }
+
+    for (const auto& [buffer, path] : soundFiles) {
+        game.*buffer = new sf::SoundBuffer;
+        if (!(game.*buffer)->loadFromFile(path))
+            game.showMissingFiles();
+    }
+    for (const auto& [texture, path] : pictureFiles)
+        if (!(game.*texture).loadFromFile(path))
+            game.showMissingFiles();
+}
+
+// The seven sprites, each on its picture and scaled to its drawn size.
+void makeSprites(KWELFoot& game)
+{
+    game.background = std::make_shared<sf::Sprite>();
+    game.foot = std::make_shared<sf::Sprite>();
+    game.wornOrthotic = std::make_shared<sf::Sprite>();
+    game.targetOrthotic = std::make_shared<sf::Sprite>();
+    game.zapp = std::make_shared<sf::Sprite>();
+    game.leftBarb = std::make_shared<sf::Sprite>();
+    game.rightBarb = std::make_shared<sf::Sprite>();
+
+    game.background->setTexture(game.backgroundTexture);
+    game.foot->setTexture(game.footTexture);
+    game.wornOrthotic->setTexture(game.orthoticTexture);
+    game.targetOrthotic->setTexture(game.orthoticTexture);
+    game.zapp->setTexture(game.zappTexture);
+    game.leftBarb->setTexture(game.barbTexture);
+    game.rightBarb->setTexture(game.barbTexture);
+
+    scaleTo(*game.background, static_cast<float>(game.fieldWidth), static_cast<float>(game.fieldHeight));
+    game.footWidth = game.footHeight = footSize;
+    scaleTo(*game.foot, game.footWidth, game.footHeight);
+    game.wornWidth = game.footWidth;
+    game.wornHeight = game.footHeight;
+    scaleTo(*game.wornOrthotic, game.wornWidth, game.wornHeight);
+    game.targetWidth = game.footWidth;
+    game.targetHeight = game.footHeight;
+    scaleTo(*game.targetOrthotic, game.targetWidth, game.targetHeight);
+    game.barbWidth = static_cast<float>(game.fieldWidth) - game.footWidth;
+    game.barbHeight = static_cast<float>(game.fieldHeight / fieldHeightsPerBarb);
+    const sf::Vector2f barbScale = scaleFor(*game.leftBarb, game.barbWidth, game.barbHeight);
+    game.leftBarb->setScale(barbScale);
+    game.rightBarb->setScale(barbScale);
+    game.gapWidth = game.footWidth * 0.5f + game.footWidth;
+}
+
+// The start screen's scene: the barrier at the bottom, the foot at home
+// with its orthotic not yet shown, the zapp parked, the target under the gap.
+void layOutScene(KWELFoot& game)
+{
+    game.placeBarrier();
+
+    sendFootHome(game);
+    game.wornOrthotic->setColor(sf::Color::Transparent);
+
+    scaleTo(*game.zapp, zappWidth, zappHeight);
+    game.zapp->setPosition(zappParking);
+
+    placeTargetUnder(game, game.gapX);
+}
+
+// The help text, the HUD and the pause notice.
+void setUpTexts(KWELFoot& game)
+{
+    const float fieldWidth = static_cast<float>(game.fieldWidth);
+    const float fieldHeight = static_cast<float>(game.fieldHeight);
+
+    game.helpText.setFont(game.font);
+    game.helpText.setString(helpLines);
+    game.helpText.setPosition(helpTextX, fieldHeight / 3);
+    game.helpText.setCharacterSize(helpCharacterSize);
+
+    const float hudY = fieldHeight - hudAboveBottom;
+    setUpHud(game.livesText, game.font, livesLabel, game.lives, {livesTextX, hudY});
+    setUpHud(game.scoreText, game.font, scoreLabel, game.score, {fieldWidth * 0.25f, hudY});
+    setUpHud(game.recordText, game.font, recordLabel, game.record,
+             {static_cast<float>(game.fieldWidth + game.fieldWidth) / 3, hudY});
+
+    // Two lines, one line spacing apart, around the field's middle.
+    const float lineSpacing = game.font.getLineSpacing(hudCharacterSize);
+    const float middle = fieldHeight * 0.5f;
+    setUpPauseLine(game.pausedText, game.font, "Paused", fieldWidth, middle - lineSpacing);
+    setUpPauseLine(game.playOnText, game.font, "P or click to play on", fieldWidth, middle);
+}
+
 } // namespace
 
 sf::Vector2i centredWindowPosition(unsigned desktopWidth, unsigned desktopHeight, unsigned width,
@@ -134,117 +280,14 @@ KWELFoot::KWELFoot()
       settingsFile(nullptr), tint()
 {
     const sf::VideoMode desktop = sf::VideoMode::getDesktopMode();
-
-    setStartingValues(*this);
-    record = 0;
-    stepX = stepY = 0;
-    stopped = true;
-    wanderStep = targetWander;
-    riseStep = barrierRise;
-    paused = false;
-    pausedByPlayer = false;
-    pauseKeyWasDown = false;
-    muted = false;
-    muteKeyWasDown = false;
-
-    // Saves cut short by a kill leave their temporary files; those of games
-    // that no longer run are cleared away here.
-    platform::removeLeftoverRewrites(settingsFileName);
-    settingsFile = std::fopen(settingsFileName, "r");
-    if (settingsFile != nullptr) {
-        record = readRecord(settingsFile);
-        std::fclose(settingsFile);
-        settingsFile = nullptr;
-    }
-
-    fieldWidth = playFieldWidth;
-    fieldHeight = playFieldHeight;
-
-    window = std::make_shared<sf::RenderWindow>(sf::VideoMode(fieldWidth, fieldHeight, 32), "KWEL Pebblor",
-                                                sf::Style::Titlebar | sf::Style::Resize | sf::Style::Close,
-                                                sf::ContextSettings());
-    window->setFramerateLimit(seam().frameRateLimit());
-    window->setPosition(centredWindowPosition(desktop.width, desktop.height, fieldWidth, fieldHeight));
-
-    sf::Image icon;
-    icon.create(kwelIconSize, kwelIconSize, kwelIconPixels);
-    window->setIcon(icon.getSize().x, icon.getSize().y, icon.getPixelsPtr());
-
-    if (!font.loadFromFile("./resources/font/KWELFootFont.ttf")) {
-        const std::string missingFont =
-            std::string(missingFilesMessage) + "\nMissing font file: KWELFootFont.ttf";
-        seam().warningBox("Error", missingFont.c_str());
-        window->close();
-    }
-
-    for (const auto& [buffer, path] : soundFiles) {
-        this->*buffer = new sf::SoundBuffer;
-        if (!(this->*buffer)->loadFromFile(path))
-            showMissingFiles();
-    }
-    for (const auto& [texture, path] : pictureFiles)
-        if (!(this->*texture).loadFromFile(path))
-            showMissingFiles();
-
+    setFirstValues(*this);
+    readRecordFile(*this);
+    openWindow(*this, desktop);
+    loadAssets(*this);
     playCue(*this, *startSound);
-
-    background = std::make_shared<sf::Sprite>();
-    foot = std::make_shared<sf::Sprite>();
-    wornOrthotic = std::make_shared<sf::Sprite>();
-    targetOrthotic = std::make_shared<sf::Sprite>();
-    zapp = std::make_shared<sf::Sprite>();
-    leftBarb = std::make_shared<sf::Sprite>();
-    rightBarb = std::make_shared<sf::Sprite>();
-
-    background->setTexture(backgroundTexture);
-    foot->setTexture(footTexture);
-    wornOrthotic->setTexture(orthoticTexture);
-    targetOrthotic->setTexture(orthoticTexture);
-    zapp->setTexture(zappTexture);
-    leftBarb->setTexture(barbTexture);
-    rightBarb->setTexture(barbTexture);
-
-    scaleTo(*background, static_cast<float>(fieldWidth), static_cast<float>(fieldHeight));
-    footWidth = footHeight = footSize;
-    scaleTo(*foot, footWidth, footHeight);
-    wornWidth = footWidth;
-    wornHeight = footHeight;
-    scaleTo(*wornOrthotic, wornWidth, wornHeight);
-    targetWidth = footWidth;
-    targetHeight = footHeight;
-    scaleTo(*targetOrthotic, targetWidth, targetHeight);
-    barbWidth = static_cast<float>(fieldWidth) - footWidth;
-    barbHeight = static_cast<float>(fieldHeight / fieldHeightsPerBarb);
-    const sf::Vector2f barbScale = scaleFor(*leftBarb, barbWidth, barbHeight);
-    leftBarb->setScale(barbScale);
-    rightBarb->setScale(barbScale);
-    gapWidth = footWidth * 0.5f + footWidth;
-
-    placeBarrier();
-
-    sendFootHome(*this);
-    wornOrthotic->setColor(sf::Color::Transparent);
-
-    scaleTo(*zapp, zappWidth, zappHeight);
-    zapp->setPosition(zappParking);
-
-    placeTargetUnder(*this, gapX);
-
-    helpText.setFont(font);
-    helpText.setString(helpLines);
-    helpText.setPosition(helpTextX, static_cast<float>(fieldHeight) / 3);
-    helpText.setCharacterSize(helpCharacterSize);
-
-    const float hudY = static_cast<float>(fieldHeight) - hudAboveBottom;
-    setUpHud(livesText, font, livesLabel, lives, {livesTextX, hudY});
-    setUpHud(scoreText, font, scoreLabel, score, {static_cast<float>(fieldWidth) * 0.25f, hudY});
-    setUpHud(recordText, font, recordLabel, record, {static_cast<float>(fieldWidth + fieldWidth) / 3, hudY});
-
-    // Two lines, one line spacing apart, around the field's middle.
-    const float lineSpacing = font.getLineSpacing(hudCharacterSize);
-    const float middle = static_cast<float>(fieldHeight) * 0.5f;
-    setUpPauseLine(pausedText, font, "Paused", static_cast<float>(fieldWidth), middle - lineSpacing);
-    setUpPauseLine(playOnText, font, "P or click to play on", static_cast<float>(fieldWidth), middle);
+    makeSprites(*this);
+    layOutScene(*this);
+    setUpTexts(*this);
 }
 
 KWELFoot::~KWELFoot()
