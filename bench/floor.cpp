@@ -5,6 +5,7 @@
 // seven sprites and texts at the game's start-screen places and sizes, and
 // displays. Nothing moves. The game's frame can cost no less than this one.
 
+#include "Assets.h"
 #include "Harness.h"
 
 #include <SFML/Audio/Sound.hpp>
@@ -25,7 +26,7 @@ struct Scene {
 };
 
 struct Sounds {
-    std::array<sf::SoundBuffer, 6> buffers;
+    std::array<sf::SoundBuffer, assets::sounds.size()> buffers;
     sf::Sound startCue;
 };
 
@@ -47,11 +48,10 @@ void setUpText(sf::Text& text, const sf::Font& font, const char* string, unsigne
 
 bool loadScene(Scene& scene)
 {
-    const bool loaded = scene.background.loadFromFile("./resources/img/KWEL_bgimg.jpg") &&
-                        scene.foot.loadFromFile("./resources/img/KWEL_footimg.png") &&
-                        scene.orthotic.loadFromFile("./resources/img/KWEL_orthoticimg.png") &&
-                        scene.barb.loadFromFile("./resources/img/KWEL_barbimg.png") &&
-                        scene.zapp.loadFromFile("./resources/img/KWEL_zappimg.png");
+    const bool loaded = scene.background.loadFromFile(assets::background) &&
+                        scene.foot.loadFromFile(assets::foot) &&
+                        scene.orthotic.loadFromFile(assets::orthotic) &&
+                        scene.barb.loadFromFile(assets::barb) && scene.zapp.loadFromFile(assets::zapp);
     if (!loaded)
         return false;
 
@@ -108,7 +108,7 @@ int main(int argc, char** argv)
     window.setFramerateLimit(options.mode == "frames" ? 0 : 60);
 
     Scene scene;
-    if (!scene.font.loadFromFile("./resources/font/KWELFootFont.ttf")) {
+    if (!scene.font.loadFromFile(assets::font)) {
         std::fputs("floor: cannot load the font; run from a folder holding the game's resources\n", stderr);
         return 1;
     }
@@ -118,12 +118,9 @@ int main(int argc, char** argv)
     std::optional<Sounds> sounds;
     if (!options.silent) {
         sounds.emplace();
-        for (std::size_t i = 0; i < sounds->buffers.size(); ++i) {
-            char path[64];
-            std::snprintf(path, sizeof path, "./resources/sound/KWELGSND%zu.wav", i + 1);
-            if (!sounds->buffers[i].loadFromFile(path))
+        for (std::size_t i = 0; i < sounds->buffers.size(); ++i)
+            if (!sounds->buffers[i].loadFromFile(assets::sounds[i]))
                 return 1;
-        }
     }
     if (!loadScene(scene)) {
         std::fputs("floor: cannot load the pictures\n", stderr);

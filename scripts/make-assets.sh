@@ -152,4 +152,14 @@ note "$tmp/c3.wav" 0.14 0.40 "pluck C7"
 note "$tmp/c4.wav" 0.14 0.40 "sine C7"
 finish "$tmp"/c{1,2,3,4}.wav resources/sound/KWELGSND6.wav
 
+# --- the game's asset table ---------------------------------------------------------------------
+# What the game loads (src/Assets.h) must be what was made here, no more and no less.
+loaded=$(sed -n 's|.*"\./\(resources/[^"]*\)";|\1|p' src/Assets.h | sort)
+made=$(find resources -type f ! -name LICENSE | sort)
+if [[ $loaded != "$made" ]]; then
+    echo "make-assets: the files made differ from those src/Assets.h loads:" >&2
+    diff <(echo "$loaded") <(echo "$made") >&2
+    exit 1
+fi
+
 echo "resources: $(du -sb resources | cut -f1) bytes"

@@ -1,11 +1,15 @@
 #pragma once
 
+#include "Assets.h"
 #include "Seam.h"
 #include "Tuning.h"
 #include "VoicePool.h"
 #include "platform/Platform.h"
 
 #include <SFML/System/Clock.hpp>
+
+// Every cue's sound has a group of voices of its own.
+static_assert(assets::sounds.size() == VoicePool::buffers, "the voice pool needs a group for each sound");
 
 // The seam of the shipped game: the real clocks, keyboard, window and sound.
 class RealSeam final : public Seam {

@@ -1,5 +1,6 @@
 // Setting up the window, the assets, the scene and the HUD; drawing a frame.
 
+#include "Assets.h"
 #include "Icon.h"
 #include "KWELFoot.h"
 #include "Settings.h"
@@ -38,21 +39,19 @@ constexpr unsigned helpCharacterSize = 30;
 constexpr float helpTextX = 70.0f;
 constexpr float missingFilesTextX = 20.0f;
 
+// Where each sound and picture goes.
 const std::pair<sf::SoundBuffer * KWELFoot::*, const char*> soundFiles[] = {
-    {&KWELFoot::startSound, "./resources/sound/KWELGSND1.wav"},
-    {&KWELFoot::stepSound, "./resources/sound/KWELGSND2.wav"},
-    {&KWELFoot::passSound, "./resources/sound/KWELGSND3.wav"},
-    {&KWELFoot::hitSound, "./resources/sound/KWELGSND4.wav"},
-    {&KWELFoot::zappSound, "./resources/sound/KWELGSND5.wav"},
-    {&KWELFoot::catchSound, "./resources/sound/KWELGSND6.wav"},
+    {&KWELFoot::startSound, assets::startSound}, {&KWELFoot::stepSound, assets::stepSound},
+    {&KWELFoot::passSound, assets::passSound},   {&KWELFoot::hitSound, assets::hitSound},
+    {&KWELFoot::zappSound, assets::zappSound},   {&KWELFoot::catchSound, assets::catchSound},
 };
 
 const std::pair<sf::Texture KWELFoot::*, const char*> pictureFiles[] = {
-    {&KWELFoot::backgroundTexture, "./resources/img/KWEL_bgimg.jpg"},
-    {&KWELFoot::footTexture, "./resources/img/KWEL_footimg.png"},
-    {&KWELFoot::orthoticTexture, "./resources/img/KWEL_orthoticimg.png"},
-    {&KWELFoot::barbTexture, "./resources/img/KWEL_barbimg.png"},
-    {&KWELFoot::zappTexture, "./resources/img/KWEL_zappimg.png"},
+    {&KWELFoot::backgroundTexture, assets::background},
+    {&KWELFoot::footTexture, assets::foot},
+    {&KWELFoot::orthoticTexture, assets::orthotic},
+    {&KWELFoot::barbTexture, assets::barb},
+    {&KWELFoot::zappTexture, assets::zapp},
 };
 
 // The factors that scale a sprite's texture rectangle to the drawn size.
@@ -143,7 +142,7 @@ void openWindow(KWELFoot& game, const sf::VideoMode& desktop)
 // window, and loading goes on.
 void loadAssets(KWELFoot& game)
 {
-    if (!game.font.loadFromFile("./resources/font/KWELFootFont.ttf")) {
+    if (!game.font.loadFromFile(assets::font)) {
         const std::string missingFont =
             std::string(missingFilesMessage) + "\nMissing font file: KWELFootFont.ttf";
         seam().warningBox("Error", missingFont.c_str());

@@ -2,6 +2,7 @@
 // the shape it is drawn at, the insole keeps its outline under every tint, the HUD stays readable
 // on the background, the sounds are short and peak at -3 dBFS, and the embedded window icon shows
 // what it should.
+#include "Assets.h"
 #include "Icon.h"
 
 #include <SFML/Audio/SoundBuffer.hpp>
@@ -25,9 +26,10 @@
 
 namespace {
 
-std::string resource(const std::string& relative)
+// An asset as shipped, in the repository.
+std::string resource(const char* asset)
 {
-    return std::string(KWEL_SOURCE_DIR) + "/resources/" + relative;
+    return std::string(KWEL_SOURCE_DIR) + "/" + asset;
 }
 
 template <typename Case> std::string caseName(const ::testing::TestParamInfo<Case>& info)
@@ -40,7 +42,7 @@ template <typename Case> std::string caseName(const ::testing::TestParamInfo<Cas
 TEST(FontAsset, LoadsAndDrawsTheHudCharacters)
 {
     sf::Font font;
-    ASSERT_TRUE(font.loadFromFile(resource("font/KWELFootFont.ttf")));
+    ASSERT_TRUE(font.loadFromFile(resource(assets::font)));
     for (char c : std::string("LivesScoreRecord:-0123456789")) {
         const sf::Glyph& glyph = font.getGlyph(static_cast<sf::Uint32>(c), 25, false);
         EXPECT_GT(glyph.advance, 0.f) << "character '" << c << "'";
@@ -62,12 +64,13 @@ void PrintTo(const Picture& picture, std::ostream* os)
 }
 
 const Picture pictures[] = {
-    {"Background", "img/KWEL_bgimg.jpg", 500.0 / 800.0},
-    {"Foot", "img/KWEL_footimg.png", 1.0},
-    {"Orthotic", "img/KWEL_orthoticimg.png", 1.0},
-    {"Barb", "img/KWEL_barbimg.png", 8.0},
-    {"Zapp", "img/KWEL_zappimg.png", 4.0},
+    {"Background", assets::background, 500.0 / 800.0},
+    {"Foot", assets::foot, 1.0},
+    {"Orthotic", assets::orthotic, 1.0},
+    {"Barb", assets::barb, 8.0},
+    {"Zapp", assets::zapp, 4.0},
 };
+static_assert(std::size(pictures) == assets::pictures.size(), "a row for every picture");
 
 class PictureAsset : public ::testing::TestWithParam<Picture> {};
 
@@ -159,7 +162,7 @@ const unsigned surfaceDepth = 6;
 TEST(OrthoticAsset, SurfaceIsLightOnEveryChannel)
 {
     sf::Image image;
-    ASSERT_TRUE(image.loadFromFile(resource("img/KWEL_orthoticimg.png")));
+    ASSERT_TRUE(image.loadFromFile(resource(assets::orthotic)));
     const std::vector<unsigned> depth = depthInside(image);
     double sum[3] = {0, 0, 0};
     unsigned long surface = 0;
@@ -199,7 +202,7 @@ const Tint tints[] = {
 TEST(OrthoticAsset, OutlineStandsOutFromTheSurfaceUnderEveryTint)
 {
     sf::Texture texture;
-    ASSERT_TRUE(texture.loadFromFile(resource("img/KWEL_orthoticimg.png")));
+    ASSERT_TRUE(texture.loadFromFile(resource(assets::orthotic)));
     const sf::Image picture = texture.copyToImage();
     const unsigned w = picture.getSize().x;
     const std::vector<unsigned> depth = depthInside(picture);
@@ -241,9 +244,9 @@ TEST(OrthoticAsset, OutlineStandsOutFromTheSurfaceUnderEveryTint)
 TEST(BackgroundAsset, CyanHudTextsStayReadableOnIt)
 {
     sf::Image background;
-    ASSERT_TRUE(background.loadFromFile(resource("img/KWEL_bgimg.jpg")));
+    ASSERT_TRUE(background.loadFromFile(resource(assets::background)));
     sf::Font font;
-    ASSERT_TRUE(font.loadFromFile(resource("font/KWELFootFont.ttf")));
+    ASSERT_TRUE(font.loadFromFile(resource(assets::font)));
     const float fieldWidth = 500, fieldHeight = 800;
     const double toPictureX = background.getSize().x / fieldWidth;
     const double toPictureY = background.getSize().y / fieldHeight;
@@ -287,10 +290,11 @@ void PrintTo(const Sound& sound, std::ostream* os)
 }
 
 const Sound sounds[] = {
-    {"StartJingle", "sound/KWELGSND1.wav", 1.5}, {"StepTick", "sound/KWELGSND2.wav", 0.6},
-    {"PassChime", "sound/KWELGSND3.wav", 0.6},   {"Hit", "sound/KWELGSND4.wav", 0.6},
-    {"ZappCrackle", "sound/KWELGSND5.wav", 0.6}, {"Catch", "sound/KWELGSND6.wav", 0.6},
+    {"StartJingle", assets::startSound, 1.5}, {"StepTick", assets::stepSound, 0.6},
+    {"PassChime", assets::passSound, 0.6},    {"Hit", assets::hitSound, 0.6},
+    {"ZappCrackle", assets::zappSound, 0.6},  {"Catch", assets::catchSound, 0.6},
 };
+static_assert(std::size(sounds) == assets::sounds.size(), "a row for every sound");
 
 class SoundAsset : public ::testing::TestWithParam<Sound> {};
 

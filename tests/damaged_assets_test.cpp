@@ -3,6 +3,7 @@
 // (the warning box for the font, the missing-files screen for the rest),
 // waits at most once and ends without a crash.
 
+#include "Assets.h"
 #include "GameTest.h"
 
 #include <cstdint>
@@ -15,22 +16,6 @@ namespace {
 
 const char* const missingFilesText =
     "Error: some files are missing.\nCheck integrity of folders and files.\nOr download the package again.";
-const char* const fontFile = "resources/font/KWELFootFont.ttf";
-
-const char* const assets[] = {
-    fontFile,
-    "resources/sound/KWELGSND1.wav",
-    "resources/sound/KWELGSND2.wav",
-    "resources/sound/KWELGSND3.wav",
-    "resources/sound/KWELGSND4.wav",
-    "resources/sound/KWELGSND5.wav",
-    "resources/sound/KWELGSND6.wav",
-    "resources/img/KWEL_bgimg.jpg",
-    "resources/img/KWEL_footimg.png",
-    "resources/img/KWEL_orthoticimg.png",
-    "resources/img/KWEL_barbimg.png",
-    "resources/img/KWEL_zappimg.png",
-};
 
 enum class Damage { Missing, Empty, CutInHalf, TextFile };
 
@@ -97,10 +82,10 @@ class DamagedAsset : public ::testing::TestWithParam<Damage> {};
 
 TEST_P(DamagedAsset, EachFileAloneShowsItsNoticeAndWaitsAtMostOnce)
 {
-    for (const char* file : assets) {
+    for (const char* file : assets::all) {
         SCOPED_TRACE(file);
         const Notice notice = noticeFor({file}, GetParam());
-        const bool font = std::string(file) == fontFile;
+        const bool font = std::string(file) == assets::font;
         EXPECT_EQ(notice.boxes, font ? 1u : 0u);
         EXPECT_EQ(notice.framesShown, font ? 0 : 1);
         EXPECT_EQ(notice.millisSlept, font ? 0 : 5000);
@@ -109,7 +94,8 @@ TEST_P(DamagedAsset, EachFileAloneShowsItsNoticeAndWaitsAtMostOnce)
 
 TEST_P(DamagedAsset, AllFilesAtOnceStillShowOneNoticeAndWaitAtMostOnce)
 {
-    const std::vector<std::string> all(std::begin(assets), std::end(assets));
+    const std::vector<std::string> all(assets::all.begin(), assets::all.end());
+    ASSERT_EQ(all.front(), assets::font);
     const Notice withFont = noticeFor(all, GetParam());
     EXPECT_EQ(withFont.boxes, 1u);
     EXPECT_EQ(withFont.framesShown, 0);
@@ -152,11 +138,11 @@ std::pair<std::size_t, std::string> lastTable(const std::string& font)
 // play and draw its texts as usual.
 TEST_F(DamagedFont, CutShortOfItsLastTableStillLoadsAndDrawsEveryText)
 {
-    const std::string whole = folder.read(fontFile);
+    const std::string whole = folder.read(assets::font);
     const auto [cut, table] = lastTable(whole);
     for (const char* needed : {"glyf", "loca", "cmap", "head", "hhea", "hmtx", "maxp"})
         ASSERT_NE(table, needed) << "the font ends in a table needed to draw";
-    folder.write(fontFile, whole.substr(0, cut + 2));
+    folder.write(assets::font, whole.substr(0, cut + 2));
     start();
     ASSERT_TRUE(fake.boxes.empty());
     ASSERT_TRUE(game->window->isOpen());

@@ -24,16 +24,21 @@ import time
 TITLE = "KWEL Pebblor"
 SETTINGS_FILE = "KWEL_Pebblor.CFG"
 SCREEN = (1920, 1080)
+SOURCE_DIR = os.path.abspath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", ".."))
+
+
+def read_asset_table():
+    """The game's asset files as src/Assets.h names them, each relative to the resources folder:
+    {"startSound": "sound/KWELGSND1.wav", ...}."""
+    with open(os.path.join(SOURCE_DIR, "src", "Assets.h")) as f:
+        table = re.findall(r'const char\* (\w+) = "\./resources/([^"]+)";', f.read())
+    check(table, "no asset files in src/Assets.h")
+    return dict(table)
+
 
 # The cues, by the sound file each one plays.
-CUE_FILES = {
-    "start-up": "KWELGSND1.wav",
-    "step": "KWELGSND2.wav",
-    "pass": "KWELGSND3.wav",
-    "hit": "KWELGSND4.wav",
-    "zapp": "KWELGSND5.wav",
-    "catch": "KWELGSND6.wav",
-}
+CUE_NAMES = {"start-up": "startSound", "step": "stepSound", "pass": "passSound", "hit": "hitSound",
+             "zapp": "zappSound", "catch": "catchSound"}
 
 # Where the HUD texts and the help text stand in the 500 x 800 window.
 HUD_BOXES = {
@@ -240,8 +245,9 @@ class Listener:
     WINDOW = 2048  # samples compared
     MATCH = 0.6  # least correlation of a cue with what sounds where it is placed
 
-    def __init__(self, sound_folder):
-        self.sounds = {name: read_wave(os.path.join(sound_folder, file))[1] for name, file in CUE_FILES.items()}
+    def __init__(self, resources):
+        assets = read_asset_table()
+        self.sounds = {cue: read_wave(os.path.join(resources, assets[name]))[1] for cue, name in CUE_NAMES.items()}
 
     def cues(self, path):
         """[(seconds, name)] of every cue in the recording, in order."""
@@ -506,7 +512,7 @@ class Game:
     def cues(self):
         if not os.path.exists(self.recording):
             return []
-        return Listener(os.path.join(self.resources, "sound")).cues(self.recording)
+        return Listener(self.resources).cues(self.recording)
 
 
 class XClient:

@@ -26,7 +26,7 @@ import zipfile
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "e2e"))
 
 from player import HELP_BOX, HUD_BOXES, MISSING_FILES_BOX, SETTINGS_FILE, TITLE, Failure, Game, check  # noqa: E402
-from player import cyan_ink, dark_ink, wait_for, white_ink  # noqa: E402
+from player import cyan_ink, dark_ink, read_asset_table, wait_for, white_ink  # noqa: E402
 
 SOURCE_DIR = os.path.abspath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", ".."))
 EXE = "kwel-pebblor.exe"
@@ -350,7 +350,7 @@ def case_record_survives(zip_path, prefix):
 def case_missing_font(zip_path, prefix):
     """Without the font a box titled "Error" gives the whole message; Return closes it and the game ends with 0."""
     require("wine", "Xvfb", "xdotool", "import", "tesseract")
-    with WindowsGame(zip_path, prefix, without=["font/KWELFootFont.ttf"]) as game:
+    with WindowsGame(zip_path, prefix, without=[read_asset_table()["font"]]) as game:
         box = game.find_window("Error", timeout=60)
         message = game.look(box).read((0, 0) + game.geometry(box)[2:], dark_ink, lines=6, scale=4)
         # Wine's small box font reads with a few slips (Font as Fomnt, W as VW).
@@ -370,7 +370,7 @@ def case_missing_font(zip_path, prefix):
 def case_missing_picture(zip_path, prefix):
     """Without a picture the missing-files screen shows once, for about 5 seconds, then the game ends with 0."""
     require("wine", "Xvfb", "xdotool", "import", "tesseract")
-    with WindowsGame(zip_path, prefix, without=["img/KWEL_barbimg.png"]) as game:
+    with WindowsGame(zip_path, prefix, without=[read_asset_table()["barb"]]) as game:
         window = game.find_window(timeout=60)
         shown = time.monotonic()
 
