@@ -15,4 +15,4 @@ trap 'rm -rf "$found" "$log"' EXIT
 "$fuzzer" -max_total_time="$seconds" -runs="$runs" -max_len=128 -print_final_stats=1 \
     "$found" "$seeds" 2>&1 | tee "$log"
 executed=$(awk '/stat::number_of_executed_units/ {print $2}' "$log")
-echo "readRecord ran on $executed inputs, every record between 0 and 10000 and as the rules give it"
+echo "the record reader ran on $executed inputs, every record between 0 and 10000, as the rules give it and as a save writes it back"

@@ -3,7 +3,7 @@
 #include "Assets.h"
 #include "Icon.h"
 #include "KWELFoot.h"
-#include "Settings.h"
+#include "SettingsFormat.h"
 #include "platform/Platform.h"
 
 #include <SFML/Graphics/Image.hpp>

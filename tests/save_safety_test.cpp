@@ -3,7 +3,7 @@
 // old one or the new one, whole, and the game goes on.
 
 #include "GameTest.h"
-#include "Settings.h"
+#include "SettingsFormat.h"
 
 #include <algorithm>
 #include <cerrno>

@@ -2,7 +2,7 @@
 // and that a failed save never costs the record already on disk.
 
 #include "GameTest.h"
-#include "Settings.h"
+#include "SettingsFormat.h"
 
 #include <algorithm>
 #include <csignal>
