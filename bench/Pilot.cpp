@@ -1,13 +1,5 @@
 #include "Pilot.h"
 
-void Pilot::hold(sf::Keyboard::Key key)
-{
-    for (sf::Keyboard::Key arrow :
-         {sf::Keyboard::Up, sf::Keyboard::Down, sf::Keyboard::Left, sf::Keyboard::Right})
-        seam.release(arrow);
-    seam.press(key);
-}
-
 void Pilot::steer()
 {
     if (game.stopped) {
@@ -38,5 +30,5 @@ void Pilot::steer()
     }
     // At the left edge of the field the foot is always over the left barb,
     // wherever the gap stands.
-    hold(game.foot->getPosition().x > 0 ? sf::Keyboard::Left : sf::Keyboard::Down);
+    autopilot.hold(game.foot->getPosition().x > 0 ? sf::Keyboard::Left : sf::Keyboard::Down);
 }

@@ -21,8 +21,6 @@ public:
     void steer();
 
 private:
-    void hold(sf::Keyboard::Key key);
-
     const KWELFoot& game;
     FakeSeam& seam;
     Autopilot autopilot;

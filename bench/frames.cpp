@@ -1,16 +1,16 @@
 // The real game object, measured frame by frame: the same loop as the
-// shipped program (processEvents, update, render), on the bench seam.
+// shipped program (processEvents, update, render), on the tests' seam set up as the bench's rig.
 //
 //   frames   uncapped, fake time: steady frames after a warm-up, at the start
 //            screen or in play steered by the pilot
 //   startup  the shipped program's start, up to its first shown frame
 //   capped   the 60 fps limit and real time, for a number of seconds
 
-#include "BenchSeam.h"
 #include "Harness.h"
 #include "KWELFoot.h"
 #include "Pilot.h"
 #include "RealSeam.h"
+#include "Rig.h"
 #include "platform/Platform.h"
 
 #include <cstdio>
@@ -21,7 +21,7 @@ namespace {
 // Play is warm once every cue has been heard and a hit and a catch have run:
 // each voice is bound to its buffer, each HUD text has been rebuilt and the
 // settings file written.
-bool playIsWarm(const KWELFoot& game, const BenchSeam& seam)
+bool playIsWarm(const KWELFoot& game, const Rig& seam)
 {
     return seam.everyCueHeard() && seam.cuesOf(game.hitSound) > 0 && seam.cuesOf(game.catchSound) > 0;
 }
@@ -53,11 +53,11 @@ int measure(const bench::Options& options)
 
     // Capped at the start screen the game runs as shipped, keys from the
     // keyboard; otherwise the pilot plays.
-    const auto keys = capped && !play ? BenchSeam::Keys::Keyboard : BenchSeam::Keys::Pilot;
-    BenchSeam seam(capped ? BenchSeam::Time::Real : BenchSeam::Time::Fake, keys, capped ? 60 : 0, log);
-    UseSeam useSeam(seam);
+    const auto keys = capped && !play ? Rig::Keys::Keyboard : Rig::Keys::Pilot;
+    Rig seam(capped ? Rig::Time::Real : Rig::Time::Fake, keys, capped ? 60 : 0, log);
+    UseSeam useSeam(seam.seam);
     auto game = std::make_shared<KWELFoot>();
-    Pilot pilot(*game, seam.fake);
+    Pilot pilot(*game, seam.seam);
 
     // The first frame a pass shows carries its catch or hit: a catch's own
     // work (cue, HUD, save) runs before the first frame of its fly-back.

@@ -9,9 +9,9 @@
 // the 70 frames of its fly-back from inside update, which is drawing, not
 // logic; the frame benchmark counts it.
 
-#include "BenchSeam.h"
 #include "Harness.h"
 #include "KWELFoot.h"
+#include "Rig.h"
 
 #include <benchmark/benchmark.h>
 
@@ -34,17 +34,17 @@ struct PureGame {
     std::shared_ptr<KWELFoot> game;
 };
 
-// The game on the bench seam: the pilot's keys are the answer, but the focus
+// The game on the bench's rig: the pilot's keys are the answer, but the focus
 // and the keyboard are asked of the X server as the shipped game asks them,
 // and cues play on the real voices.
 struct AskingGame {
     AskingGame()
     {
-        const UseSeam useSeam(seam);
+        const UseSeam useSeam(rig.seam);
         game = std::make_shared<KWELFoot>();
     }
     bench::FrameLog log{16};
-    BenchSeam seam{BenchSeam::Time::Fake, BenchSeam::Keys::Pilot, 0, log};
+    Rig rig{Rig::Time::Fake, Rig::Keys::Pilot, 0, log};
     std::shared_ptr<KWELFoot> game;
 };
 
@@ -70,9 +70,9 @@ void roam(FakeSeam& seam, long frame)
     seam.press(pattern[(frame / 45) % 4]);
 }
 
-void updateStartScreen(benchmark::State& state, Seam& seam, FakeSeam& fake, KWELFoot& game)
+void updateStartScreen(benchmark::State& state, FakeSeam& fake, KWELFoot& game)
 {
-    const UseSeam useSeam(seam);
+    const UseSeam useSeam(fake);
     fake.releaseAll();
     if (!game.stopped)
         state.SkipWithError("the game must still be at its start screen");
@@ -83,9 +83,9 @@ void updateStartScreen(benchmark::State& state, Seam& seam, FakeSeam& fake, KWEL
 }
 
 template <typename CuesOf>
-void updatePlay(benchmark::State& state, Seam& seam, FakeSeam& fake, KWELFoot& game, CuesOf cuesOf)
+void updatePlay(benchmark::State& state, FakeSeam& fake, KWELFoot& game, CuesOf cuesOf)
 {
-    const UseSeam useSeam(seam);
+    const UseSeam useSeam(fake);
     fake.releaseAll();
     game.restartGame();
     const long hitsBefore = cuesOf(game.hitSound);
@@ -115,14 +115,13 @@ void updatePlay(benchmark::State& state, Seam& seam, FakeSeam& fake, KWELFoot& g
 void BM_UpdateStartScreen(benchmark::State& state)
 {
     PureGame& g = pureGame();
-    updateStartScreen(state, g.seam, g.seam, *g.game);
+    updateStartScreen(state, g.seam, *g.game);
 }
 
 void BM_UpdatePlay(benchmark::State& state)
 {
     PureGame& g = pureGame();
-    updatePlay(state, g.seam, g.seam, *g.game,
-               [&g](const sf::SoundBuffer* buffer) { return g.seam.cuesOf(buffer); });
+    updatePlay(state, g.seam, *g.game, [&g](const sf::SoundBuffer* buffer) { return g.seam.cuesOf(buffer); });
 }
 
 // What the loop above costs without update: the keys and the clock.
@@ -140,8 +139,8 @@ void BM_UpdatePlayLoopOnly(benchmark::State& state)
 void BM_UpdatePlayAskingX(benchmark::State& state)
 {
     AskingGame& g = askingGame();
-    updatePlay(state, g.seam, g.seam.fake, *g.game,
-               [&g](const sf::SoundBuffer* buffer) { return g.seam.cuesOf(buffer); });
+    updatePlay(state, g.rig.seam, *g.game,
+               [&g](const sf::SoundBuffer* buffer) { return g.rig.cuesOf(buffer); });
 }
 
 } // namespace

@@ -11,10 +11,6 @@
 
 namespace {
 
-const sf::Color palette[] = {sf::Color::Magenta, {0, 0, 255},   {255, 0, 0},     {0, 255, 0},
-                             {0, 155, 155},      {155, 155, 0}, {100, 100, 255}, {155, 0, 155},
-                             {128, 128, 64},     {200, 128, 64}};
-
 // The score after a catch: 100 points for each of the first five, 150 for
 // the 6th to 15th, 50 more every ten catches after that.
 const std::map<std::int32_t, std::int32_t> scoreAfterCatch = {{1, 100},   {5, 500},   {6, 650},   {15, 2000},
@@ -64,8 +60,8 @@ TEST_F(WholeGame, AutopilotPlaysAGameToItsEndAndEverythingAddsUp)
             EXPECT_NEAR(game->stepInterval, interval->second, 1e-6);
         }
         EXPECT_EQ(game->zappArmed, caught >= 5);
-        EXPECT_EQ(game->wornOrthotic->getColor(), palette[(caught - 1) % 10]);
-        EXPECT_EQ(game->targetOrthotic->getColor(), palette[caught % 10]);
+        EXPECT_EQ(game->wornOrthotic->getColor(), expectedPalette[(caught - 1) % 10]);
+        EXPECT_EQ(game->targetOrthotic->getColor(), expectedPalette[caught % 10]);
         EXPECT_EQ(game->record, std::max(game->score, 1500));
         EXPECT_EQ(game->lives, 5 + caught / 5 - hits);
     }

@@ -7,16 +7,6 @@ namespace {
 
 class Barrier : public GameTest {
 protected:
-    // A running game whose step clock has just been restarted.
-    void startGame()
-    {
-        start();
-        fake.press(sf::Keyboard::Space);
-        game->processEvents();
-        fake.releaseAll();
-        fake.cues.clear();
-    }
-
     // Lets more than a step interval pass, with the process clock at
     // `millis`, and runs one barrier step.
     void stepAt(long millis)
@@ -31,7 +21,7 @@ protected:
 
 TEST_F(Barrier, StepsOnlyWhenStrictlyMoreThanTheIntervalHasPassed)
 {
-    startGame();
+    startPlaying();
     fake.time += sf::seconds(1);
     game->stepBarrier();
     EXPECT_EQ(game->barrierY, 650) << "exactly one second is not enough";
@@ -49,7 +39,7 @@ TEST_F(Barrier, StepsOnlyWhenStrictlyMoreThanTheIntervalHasPassed)
 
 TEST_F(Barrier, FirstTenStepsFromTheCentreSwaySixRightAndFourLeft)
 {
-    startGame();
+    startPlaying();
     float rightX = 325;
     float top = 650;
     for (int step = 1; step <= 10; ++step) {
@@ -70,7 +60,7 @@ TEST_F(Barrier, FirstTenStepsFromTheCentreSwaySixRightAndFourLeft)
 
 TEST_F(Barrier, ProcessClockChoosesTheSignAndAnUnreadableClockRepeatsTheLastMove)
 {
-    startGame();
+    startPlaying();
     struct Row {
         long millis;
         float dx;
@@ -87,7 +77,7 @@ TEST_F(Barrier, ProcessClockChoosesTheSignAndAnUnreadableClockRepeatsTheLastMove
 
 TEST_F(Barrier, EdgesPushABarrierThatSwayedTooFarBackToTheMiddle)
 {
-    startGame();
+    startPlaying();
     struct Row {
         float gapX;
         long millis;
@@ -109,7 +99,7 @@ TEST_F(Barrier, EdgesPushABarrierThatSwayedTooFarBackToTheMiddle)
 
 TEST_F(Barrier, ArmedZappShowsInTheGapOnOneStepInTenAndSoundsBeforeTheStep)
 {
-    startGame();
+    startPlaying();
     game->zappArmed = true;
     stepAt(30);
     EXPECT_EQ(at(game->zapp), sf::Vector2f(221, 629));
@@ -130,7 +120,7 @@ TEST_F(Barrier, ArmedZappShowsInTheGapOnOneStepInTenAndSoundsBeforeTheStep)
 
 TEST_F(Barrier, ArmedZappShowsWhenTheProcessClockIsAMultipleOfTen)
 {
-    startGame();
+    startPlaying();
     game->zappArmed = true;
     struct Row {
         long millis;
@@ -164,7 +154,7 @@ TEST_F(Barrier, ArmedZappShowsWhenTheProcessClockIsAMultipleOfTen)
 
 TEST_F(Barrier, TargetWandersOnceASecondWithinTheField)
 {
-    startGame();
+    startPlaying();
     struct Row {
         float from;
         long millis;
@@ -192,7 +182,7 @@ TEST_F(Barrier, TargetWandersOnceASecondWithinTheField)
 
 TEST_F(Barrier, FrameThatEndsTheGameHasNoWander)
 {
-    startGame();
+    startPlaying();
     game->lives = 0;
     fake.time += sf::seconds(2);
     fake.processMillis = 4;
@@ -226,7 +216,7 @@ TEST_F(Barrier, NothingMovesWhileStoppedAndTheFirstStepComesOneIntervalAfterSpac
 
 TEST_F(Barrier, SwayCycleGoesOnFromOneGameToTheNext)
 {
-    startGame();
+    startPlaying();
     for (int step = 0; step < 4; ++step)
         stepAt(3);
     game->lives = 0;
@@ -244,7 +234,7 @@ TEST_F(Barrier, SwayCycleGoesOnFromOneGameToTheNext)
 
 TEST_F(Barrier, LeftAloneTheBarrierReachesTheTopAtTheThirtyFirstStep)
 {
-    startGame();
+    startPlaying();
     int steps = 0;
     while (!game->stopped && steps < 40) {
         game->foot->setPosition(-1000, -1000); // out of the barrier's way

@@ -5,25 +5,9 @@
 
 namespace {
 
-const std::string fixedLines =
-    "Configuration file for Brimwick Pebblor.\nCopyright (c) 2023 Brimwick.\nDo not modify.\n";
-
 class Rules : public GameTest {
 protected:
-    void SetUp() override
-    {
-        start();
-        fake.press(sf::Keyboard::Space);
-        game->processEvents();
-        fake.releaseAll();
-        fake.cues.clear();
-    }
-
-    void placeFoot(float x, float y)
-    {
-        game->foot->setPosition(x, y);
-        game->wornOrthotic->setPosition(x, y);
-    }
+    void SetUp() override { startPlaying(); }
 
     // Lands the foot on the target and lets the rules see it.
     void catchOne()
@@ -224,7 +208,7 @@ TEST_F(Rules, CatchScoresSavesTintsAndFliesTheFootHomeInSeventyFrames)
     EXPECT_EQ(game->recordText.getString().toAnsiString(), "Record:100");
     EXPECT_EQ(game->recordText.getFillColor(), sf::Color::Red);
     EXPECT_EQ(game->livesText.getFillColor(), sf::Color::Cyan);
-    EXPECT_EQ(folder.read("KWEL_Pebblor.CFG"), "500\n800\n100\n" + fixedLines);
+    EXPECT_EQ(folder.read("KWEL_Pebblor.CFG"), "500\n800\n100\n" + fixedSettingsLines);
 
     EXPECT_EQ(fake.framesShown - framesBefore, 70);
     ASSERT_EQ(flight.size(), 70u);
@@ -335,14 +319,11 @@ TEST_F(Rules, TintsFollowTheWholePaletteInPairsOverTwoRounds)
 {
     // The worn orthotic takes the colour of the target just caught; the next
     // target takes the next entry, round the ten entries and back to Magenta.
-    const sf::Color palette[] = {sf::Color::Magenta, {0, 0, 255},   {255, 0, 0},     {0, 255, 0},
-                                 {0, 155, 155},      {155, 155, 0}, {100, 100, 255}, {155, 0, 155},
-                                 {128, 128, 64},     {200, 128, 64}};
     for (int catchNumber = 1; catchNumber <= 20; ++catchNumber) {
         catchOne();
         SCOPED_TRACE(catchNumber);
-        EXPECT_EQ(game->wornOrthotic->getColor(), palette[(catchNumber - 1) % 10]);
-        EXPECT_EQ(game->targetOrthotic->getColor(), palette[catchNumber % 10]);
+        EXPECT_EQ(game->wornOrthotic->getColor(), expectedPalette[(catchNumber - 1) % 10]);
+        EXPECT_EQ(game->targetOrthotic->getColor(), expectedPalette[catchNumber % 10]);
     }
 }
 
@@ -353,13 +334,13 @@ TEST_F(Rules, ScoreEqualToTheRecordIsNoNewRecordButIsSaved)
     catchOne();
     EXPECT_EQ(game->record, 100);
     EXPECT_EQ(game->recordText.getFillColor(), sf::Color::Cyan);
-    EXPECT_EQ(folder.read("KWEL_Pebblor.CFG"), "500\n800\n100\n" + fixedLines);
+    EXPECT_EQ(folder.read("KWEL_Pebblor.CFG"), "500\n800\n100\n" + fixedSettingsLines);
 
     folder.remove("KWEL_Pebblor.CFG");
     game->record = 5000;
     catchOne();
     EXPECT_EQ(game->record, 5000);
-    EXPECT_EQ(folder.read("KWEL_Pebblor.CFG"), "500\n800\n5000\n" + fixedLines)
+    EXPECT_EQ(folder.read("KWEL_Pebblor.CFG"), "500\n800\n5000\n" + fixedSettingsLines)
         << "saved though nothing was beaten";
 }
 

@@ -8,16 +8,6 @@
 using Input = GameTest;
 using sf::Keyboard;
 
-namespace {
-
-void placeFoot(KWELFoot& game, float x, float y)
-{
-    game.foot->setPosition(x, y);
-    game.wornOrthotic->setPosition(x, y);
-}
-
-} // namespace
-
 TEST_F(Input, ArrowsMoveThreePixelsAlongOneAxisByPriority)
 {
     start();
@@ -40,7 +30,7 @@ TEST_F(Input, ArrowsMoveThreePixelsAlongOneAxisByPriority)
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
-        placeFoot(*game, 200, 300);
+        placeFoot(200, 300);
         fake.releaseAll();
         for (Keyboard::Key key : row.held)
             fake.press(key);
@@ -70,7 +60,7 @@ TEST_F(Input, FootStaysInsideTheFieldBoundsIncluded)
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(testing::Message() << row.from.x << "," << row.from.y << " key " << row.key);
-        placeFoot(*game, row.from.x, row.from.y);
+        placeFoot(row.from.x, row.from.y);
         fake.releaseAll();
         fake.press(row.key);
         game->moveFoot();
@@ -129,7 +119,7 @@ TEST_F(Input, RestartPutsEveryPerGameValueBackAndKeepsTheRecord)
     g.scoreText.setFillColor(sf::Color::Red);
     g.recordText.setFillColor(sf::Color::Red);
     g.livesText.setFillColor(sf::Color::Red);
-    placeFoot(g, 37, 412);
+    placeFoot(37, 412);
     g.wornOrthotic->setColor(sf::Color::Blue);
     g.targetOrthotic->setColor(sf::Color::Green);
     g.zapp->setPosition(246, 20);

@@ -14,19 +14,8 @@ using sf::Keyboard;
 
 namespace {
 
-const std::string fixedLines =
-    "Configuration file for Brimwick Pebblor.\nCopyright (c) 2023 Brimwick.\nDo not modify.\n";
-
 class Comforts : public GameTest {
 protected:
-    void startPlaying()
-    {
-        start();
-        fake.press(Keyboard::Space);
-        frame();
-        fake.releaseAll();
-    }
-
     // One frame with the key down, then one with it up again.
     void tap(Keyboard::Key key)
     {
@@ -44,12 +33,6 @@ protected:
         event.mouseButton.x = 250;
         event.mouseButton.y = 400;
         fake.events.push_back(event);
-    }
-
-    void placeFoot(float x, float y)
-    {
-        game->foot->setPosition(x, y);
-        game->wornOrthotic->setPosition(x, y);
     }
 };
 
@@ -252,7 +235,7 @@ TEST_F(Pause, WhatStillWorksWhilePausedAndWhatDoesNot)
     const auto resizedAndSaved = [](const KWELFoot& g, const PlayFolder& folder) {
         EXPECT_TRUE(g.paused);
         EXPECT_EQ(g.window->getSize(), sf::Vector2u(640, 960));
-        EXPECT_EQ(folder.read("KWEL_Pebblor.CFG"), "640\n960\n0\n" + fixedLines);
+        EXPECT_EQ(folder.read("KWEL_Pebblor.CFG"), "640\n960\n0\n" + fixedSettingsLines);
     };
     const Row rows[] = {
         {"SPACE", true, [](FakeSeam& s) { s.press(Keyboard::Space); }, stillPausedAsItWas},
@@ -478,7 +461,8 @@ TEST_F(Mute, MutedPlayStartsNoCueAndMAgainBringsThemBackWithNothingHeldOver)
     ASSERT_FALSE(folder.exists("KWEL_Pebblor.CFG"));
     const auto [mutedCues, mutedSteps] = play();
     EXPECT_TRUE(mutedCues.empty()) << mutedCues.size() << " cues started while muted";
-    EXPECT_EQ(folder.read("KWEL_Pebblor.CFG"), "500\n800\n100\n" + fixedLines) << "the file of six lines";
+    EXPECT_EQ(folder.read("KWEL_Pebblor.CFG"), "500\n800\n100\n" + fixedSettingsLines)
+        << "the file of six lines";
 
     const std::size_t cuesBefore = fake.cues.size();
     const std::int32_t swayBefore = barrierSway.swayCount;
@@ -495,5 +479,5 @@ TEST_F(Mute, MutedPlayStartsNoCueAndMAgainBringsThemBackWithNothingHeldOver)
     EXPECT_EQ(count(game->passSound), 1);
     EXPECT_EQ(count(game->catchSound), 1);
     EXPECT_EQ(cues.size(), static_cast<std::size_t>(steps + 3));
-    EXPECT_EQ(folder.read("KWEL_Pebblor.CFG"), "500\n800\n200\n" + fixedLines);
+    EXPECT_EQ(folder.read("KWEL_Pebblor.CFG"), "500\n800\n200\n" + fixedSettingsLines);
 }

@@ -24,15 +24,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const std::string fixedLines =
-    "Configuration file for Brimwick Pebblor.\nCopyright (c) 2023 Brimwick.\nDo not modify.\n";
-
-std::string savedFile(unsigned width, unsigned height, std::int32_t record)
-{
-    return std::to_string(width) + "\n" + std::to_string(height) + "\n" + std::to_string(record) + "\n" +
-           fixedLines;
-}
-
 // The record in a file that is one whole save of the 500 x 800 field, or -1.
 std::int32_t wholeSave(const std::string& content)
 {
@@ -43,18 +34,9 @@ std::int32_t wholeSave(const std::string& content)
         return -1;
     const std::string digits = content.substr(head.size(), digitsEnd - head.size());
     if (digits.find_first_not_of("0123456789") != std::string::npos ||
-        content.substr(digitsEnd + 1) != fixedLines)
+        content.substr(digitsEnd + 1) != fixedSettingsLines)
         return -1;
     return std::stoi(digits);
-}
-
-std::vector<std::string> namesIn(const fs::path& folder)
-{
-    std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(folder))
-        names.push_back(entry.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
 }
 
 // A small tmpfs of its own, mounted while it lives; the process works in it.
@@ -207,7 +189,7 @@ TEST_F(SaveSafety, OnAFullDiskTheOldFileStaysAndTheGameGoesOn)
     if (!disk.ready())
         GTEST_SKIP() << disk.whyNot() << " (AFailedWriteLeavesTheOldFileWhole covers a write cut short)";
 
-    const std::string old = savedFile(500, 800, 1200);
+    const std::string old = savedSettings(500, 800, 1200);
     std::ofstream(settingsFileName) << old;
     disk.fill();
     game->record = 3000;
@@ -223,7 +205,7 @@ TEST_F(SaveSafety, OnAFullDiskTheOldFileStaysAndTheGameGoesOn)
     fs::remove("filler");
     fake.resize(700, 1000);
     frame();
-    EXPECT_EQ(folder.read(fs::path("disk") / settingsFileName), savedFile(700, 1000, 3000));
+    EXPECT_EQ(folder.read(fs::path("disk") / settingsFileName), savedSettings(700, 1000, 3000));
 }
 
 // A folder the game may not write in: a catch still scores and plays on, the
@@ -244,17 +226,14 @@ TEST_F(SaveSafety, InAReadOnlyFolderCatchesPlayOnAndNothingIsWritten)
         ScratchDisk disk(own.path("locked"), "64k");
         if (!disk.ready())
             GTEST_SKIP() << disk.whyNot() << " (SavingWhereNoFileCanBeMadeDoesNothing covers /proc)";
-        const std::string old = savedFile(500, 800, 50);
+        const std::string old = savedSettings(500, 800, 50);
         if (row.hasFile)
             std::ofstream(settingsFileName) << old;
         ASSERT_TRUE(disk.makeReadOnly());
 
-        seam.press(sf::Keyboard::Space);
-        game.processEvents();
-        seam.releaseAll();
+        ::startPlaying(game, seam);
         const sf::Vector2f target = game.targetOrthotic->getPosition();
-        game.foot->setPosition(target);
-        game.wornOrthotic->setPosition(target);
+        ::placeFoot(game, target.x, target.y);
         game.update();
         for (int i = 0; i < 10; ++i) {
             game.processEvents();

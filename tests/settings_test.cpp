@@ -17,9 +17,6 @@
 
 namespace {
 
-const std::string fixedLines =
-    "Configuration file for Brimwick Pebblor.\nCopyright (c) 2023 Brimwick.\nDo not modify.\n";
-
 std::int32_t recordFrom(const std::string& content)
 {
     std::FILE* file = fmemopen(const_cast<char*>(content.data()), content.size(), "r");
@@ -28,15 +25,6 @@ std::int32_t recordFrom(const std::string& content)
     const std::int32_t record = readRecord(file);
     std::fclose(file);
     return record;
-}
-
-std::vector<std::string> filesIn(const std::filesystem::path& folder)
-{
-    std::vector<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(folder))
-        names.push_back(entry.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
 }
 
 // Every name under `folder` but the resources, folders included.
@@ -136,7 +124,7 @@ TEST(ReadRecord, TakesTheThirdNumberClampedTo10000)
         {"500 800 1200", 1200},
         {"1024\n768\n2500\n", 2500},
         {"500\r\n800\r\n1200\r\nConfiguration file for Brimwick Pebblor.\r\n", 1200},
-        {"500\n800\n1200\n" + fixedLines, 1200},
+        {"500\n800\n1200\n" + fixedSettingsLines, 1200},
         {"\n\n  500\n\t800\n\n 0\n", 0},
         {"500\n800\n10000\n", 10000},
         {"500\n800\n10001\n", 10000},
@@ -168,7 +156,7 @@ TEST_F(SettingsFile, NoFileMeansARecordOf0AndNoFileIsMade)
 
 TEST_F(SettingsFile, SavedWindowSizeIsIgnoredAtStart)
 {
-    folder.write("KWEL_Pebblor.CFG", "1024\n768\n2500\n" + fixedLines);
+    folder.write("KWEL_Pebblor.CFG", "1024\n768\n2500\n" + fixedSettingsLines);
     start(FullSizeWindow);
     EXPECT_EQ(game->record, 2500);
     EXPECT_EQ(game->window->getSize(), sf::Vector2u(500, 800));
@@ -182,15 +170,15 @@ TEST_F(SettingsFile, SaveWritesSixLinesWithTheFieldSizeUntilAResize)
     start();
     game->record = 1200;
     game->saveSettings();
-    EXPECT_EQ(folder.read("KWEL_Pebblor.CFG"), "500\n800\n1200\n" + fixedLines);
+    EXPECT_EQ(folder.read("KWEL_Pebblor.CFG"), "500\n800\n1200\n" + fixedSettingsLines);
 
     fake.resize(640, 960);
     frame();
-    EXPECT_EQ(folder.read("KWEL_Pebblor.CFG"), "640\n960\n1200\n" + fixedLines);
+    EXPECT_EQ(folder.read("KWEL_Pebblor.CFG"), "640\n960\n1200\n" + fixedSettingsLines);
     game->record = 1300;
     game->saveSettings();
-    EXPECT_EQ(folder.read("KWEL_Pebblor.CFG"), "640\n960\n1300\n" + fixedLines);
-    EXPECT_EQ(filesIn(folder.path(".")), (std::vector<std::string>{"KWEL_Pebblor.CFG", "resources"}));
+    EXPECT_EQ(folder.read("KWEL_Pebblor.CFG"), "640\n960\n1300\n" + fixedSettingsLines);
+    EXPECT_EQ(namesIn(folder.path(".")), (std::vector<std::string>{"KWEL_Pebblor.CFG", "resources"}));
 }
 
 TEST_F(SettingsFile, ARecordAbove10000IsWrittenAsItIsAndReadBackAs10000)
@@ -198,7 +186,7 @@ TEST_F(SettingsFile, ARecordAbove10000IsWrittenAsItIsAndReadBackAs10000)
     start();
     game->record = 12345;
     game->saveSettings();
-    EXPECT_EQ(folder.read("KWEL_Pebblor.CFG"), "500\n800\n12345\n" + fixedLines);
+    EXPECT_EQ(folder.read("KWEL_Pebblor.CFG"), "500\n800\n12345\n" + fixedSettingsLines);
     game.reset();
 
     start();
@@ -217,12 +205,12 @@ TEST_F(SettingsFile, SavingWhereNoFileCanBeMadeDoesNothing)
     std::filesystem::current_path(folder.path("."));
 
     game->saveSettings();
-    EXPECT_EQ(folder.read("KWEL_Pebblor.CFG"), "500\n800\n700\n" + fixedLines);
+    EXPECT_EQ(folder.read("KWEL_Pebblor.CFG"), "500\n800\n700\n" + fixedSettingsLines);
 }
 
 TEST_F(SettingsFile, AFailedWriteLeavesTheOldFileWhole)
 {
-    const std::string old = "500\n800\n1200\n" + fixedLines;
+    const std::string old = "500\n800\n1200\n" + fixedSettingsLines;
     folder.write("KWEL_Pebblor.CFG", old);
     start();
     game->record = 3000;
@@ -240,11 +228,11 @@ TEST_F(SettingsFile, AFailedWriteLeavesTheOldFileWhole)
     std::signal(SIGXFSZ, previousHandler);
 
     EXPECT_EQ(folder.read("KWEL_Pebblor.CFG"), old);
-    EXPECT_EQ(filesIn(folder.path(".")), (std::vector<std::string>{"KWEL_Pebblor.CFG", "resources"}));
+    EXPECT_EQ(namesIn(folder.path(".")), (std::vector<std::string>{"KWEL_Pebblor.CFG", "resources"}));
     EXPECT_EQ(game->settingsFile, nullptr);
 
     game->saveSettings();
-    EXPECT_EQ(folder.read("KWEL_Pebblor.CFG"), "500\n800\n3000\n" + fixedLines);
+    EXPECT_EQ(folder.read("KWEL_Pebblor.CFG"), "500\n800\n3000\n" + fixedSettingsLines);
 }
 
 // The record file as the player made it: a link, a mode, an owner, a second
@@ -254,11 +242,11 @@ TEST_F(SettingsFile, AFailedWriteLeavesTheOldFileWhole)
 TEST(SettingsFileAsThePlayerMadeIt, ASaveKeepsLinksModesOwnersAndReadOnlyFiles)
 {
     namespace fs = std::filesystem;
-    const std::string before = "500\n800\n50\n" + fixedLines;
-    const std::string caught = "500\n800\n100\n" + fixedLines;
-    const std::string resized = "640\n960\n50\n" + fixedLines;
+    const std::string before = "500\n800\n50\n" + fixedSettingsLines;
+    const std::string caught = "500\n800\n100\n" + fixedSettingsLines;
+    const std::string resized = "640\n960\n50\n" + fixedSettingsLines;
     // Longer than what replaces it, for the rows written in place.
-    const std::string wideBefore = "1024\n768\n5000\n" + fixedLines;
+    const std::string wideBefore = "1024\n768\n5000\n" + fixedSettingsLines;
     const fs::path record = "KWEL_Pebblor.CFG";
     const mode_t mask = umask(0);
     umask(mask);
@@ -317,7 +305,7 @@ TEST(SettingsFileAsThePlayerMadeIt, ASaveKeepsLinksModesOwnersAndReadOnlyFiles)
              fs::create_directory(folder.path("other"));
              fs::create_hard_link(folder.path(record), folder.path("other/second.cfg"));
          },
-         false, true, "500\n800\n5000\n" + fixedLines, 0640, "other/second.cfg", ""},
+         false, true, "500\n800\n5000\n" + fixedSettingsLines, 0640, "other/second.cfg", ""},
         {"a read-only file",
          [&](const PlayFolder& folder) {
              givePlayer(folder.path("."));
@@ -331,7 +319,7 @@ TEST(SettingsFileAsThePlayerMadeIt, ASaveKeepsLinksModesOwnersAndReadOnlyFiles)
              givePlayer(folder.path(record));
              fs::permissions(folder.path("."), static_cast<fs::perms>(0555));
          },
-         true, false, "640\n960\n5000\n" + fixedLines, 0644, "", ""},
+         true, false, "640\n960\n5000\n" + fixedSettingsLines, 0644, "", ""},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -357,12 +345,9 @@ TEST(SettingsFileAsThePlayerMadeIt, ASaveKeepsLinksModesOwnersAndReadOnlyFiles)
             std::unique_ptr<Player> player = row.byPlayer ? std::make_unique<Player>() : nullptr;
             ASSERT_TRUE(player == nullptr || player->ordinary()) << "cannot play as nobody";
             if (row.byCatch) {
-                seam.press(sf::Keyboard::Space);
-                game.processEvents();
-                seam.releaseAll();
+                ::startPlaying(game, seam);
                 const sf::Vector2f target = game.targetOrthotic->getPosition();
-                game.foot->setPosition(target);
-                game.wornOrthotic->setPosition(target);
+                ::placeFoot(game, target.x, target.y);
                 game.update();
                 ASSERT_EQ(game.score, 100);
             } else {
@@ -428,7 +413,7 @@ TEST(SettingsFileLeftovers, StartUpRemovesTheTemporaryFilesOfProcessesThatNoLong
         UseSeam useSeam(seam);
         PlayFolder folder;
         fs::create_directory(folder.path("shared"));
-        folder.write(row.file, "500\n800\n50\n" + fixedLines);
+        folder.write(row.file, "500\n800\n50\n" + fixedSettingsLines);
         if (row.link != nullptr)
             fs::create_symlink(row.link, folder.path("KWEL_Pebblor.CFG"));
         const std::string ofDead = row.file + "." + std::to_string(dead) + ".tmp";

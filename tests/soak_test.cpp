@@ -47,60 +47,34 @@ std::size_t heapInUse()
 #endif
 }
 
-// The test's seam, with a real voice pool behind it: every cue sounds on
-// OpenAL as in the shipped game, and is counted as live until its buffer
+// The cues that are still sounding: each counts as live until its buffer
 // has played through in the seam's time.
-class SoakSeam final : public Seam {
+class LiveCues {
 public:
-    explicit SoakSeam(FakeSeam& fake) : fake(fake) {}
+    explicit LiveCues(const FakeSeam& fake) : fake(fake) {}
 
-    // Live cues of each buffer, and of all together.
-    std::size_t liveCues(const sf::SoundBuffer& buffer)
+    void started(const sf::SoundBuffer& buffer)
+    {
+        // Cues of one buffer start in time order, so each queue stays sorted.
+        cueEnds[&buffer].push_back(fake.time + buffer.getDuration());
+    }
+    std::size_t of(const sf::SoundBuffer& buffer)
     {
         std::deque<sf::Time>& ends = cueEnds[&buffer];
         while (!ends.empty() && ends.front() <= fake.time)
             ends.pop_front();
         return ends.size();
     }
-    std::size_t liveCues()
+    std::size_t all()
     {
         std::size_t live = 0;
         for (auto& [buffer, ends] : cueEnds)
-            live += liveCues(*buffer);
+            live += of(*buffer);
         return live;
     }
 
-    sf::Time now() override { return fake.now(); }
-    long processClock() override { return fake.processClock(); }
-    void sleepMillis(long milliseconds) override { fake.sleepMillis(milliseconds); }
-    // The window's own events are read and dropped, as the shipped game reads
-    // them: left unread, Xlib queues every one of them on the heap.
-    bool pollEvent(sf::Window& window, sf::Event& event) override
-    {
-        sf::Event real;
-        while (window.pollEvent(real)) {
-        }
-        return fake.pollEvent(window, event);
-    }
-    bool hasFocus(const sf::Window& window) override { return fake.hasFocus(window); }
-    bool isKeyPressed(sf::Keyboard::Key key) override { return fake.isKeyPressed(key); }
-    void playCue(const sf::SoundBuffer& buffer) override
-    {
-        voices.play(buffer);
-        // Cues of one buffer start in time order, so each queue stays sorted.
-        cueEnds[&buffer].push_back(fake.time + buffer.getDuration());
-        hitsThisFrame += &buffer == hitSound;
-    }
-    void warningBox(const char* caption, const char* text) override { fake.warningBox(caption, text); }
-    unsigned frameRateLimit() override { return fake.frameRateLimit(); }
-    void beforeDisplay(const sf::RenderWindow& window) override { fake.beforeDisplay(window); }
-
-    const sf::SoundBuffer* hitSound = nullptr;
-    int hitsThisFrame = 0;
-    VoicePool voices;
-
 private:
-    FakeSeam& fake;
+    const FakeSeam& fake;
     std::map<const sf::SoundBuffer*, std::deque<sf::Time>> cueEnds;
 };
 
@@ -140,10 +114,17 @@ using Soak = GameTest;
 
 TEST_F(Soak, AnHourOfPlayAndMashingKeepsTheRulesAndStaysFlat)
 {
-    SoakSeam soak(fake);
-    UseSeam useSoak(soak);
+    // Every cue sounds on OpenAL as in the shipped game.
+    VoicePool voices;
+    fake.voices = &voices;
+    fake.windowEvents = FakeSeam::WindowEvents::Dropped;
+    LiveCues live(fake);
+    int hitsThisFrame = 0;
+    fake.onCue = [&](const sf::SoundBuffer& buffer) {
+        live.started(buffer);
+        hitsThisFrame += game != nullptr && &buffer == game->hitSound;
+    };
     start();
-    soak.hitSound = game->hitSound;
     const sf::SoundBuffer* const buffers[] = {game->startSound, game->stepSound, game->passSound,
                                               game->hitSound,   game->zappSound, game->catchSound};
     fake.resize(50, 80);
@@ -189,7 +170,7 @@ TEST_F(Soak, AnHourOfPlayAndMashingKeepsTheRulesAndStaysFlat)
             ++resizes;
         }
 
-        soak.hitsThisFrame = 0;
+        hitsThisFrame = 0;
         const std::int32_t caughtBefore = game->caught;
         game->processEvents();
         game->update();
@@ -204,7 +185,7 @@ TEST_F(Soak, AnHourOfPlayAndMashingKeepsTheRulesAndStaysFlat)
         ASSERT_TRUE(foot.x >= 0 && foot.x <= rightmost && foot.y >= 0 && foot.y <= lowest)
             << "frame " << frameNumber << ": foot at " << foot.x << ", " << foot.y;
         ASSERT_GE(game->lives, 0) << "frame " << frameNumber;
-        ASSERT_LE(soak.hitsThisFrame, 1) << "frame " << frameNumber;
+        ASSERT_LE(hitsThisFrame, 1) << "frame " << frameNumber;
         if (wasStopped && !game->stopped) {
             ++games;
             ASSERT_EQ(game->score, 0) << "frame " << frameNumber << ": a new game starts from 0";
@@ -214,13 +195,13 @@ TEST_F(Soak, AnHourOfPlayAndMashingKeepsTheRulesAndStaysFlat)
         bestScore = std::max(bestScore, game->score);
         ASSERT_GE(game->record, bestScore) << "frame " << frameNumber;
         for (const sf::SoundBuffer* buffer : buffers)
-            ASSERT_LE(soak.liveCues(*buffer), mostAtOnce(*buffer)) << "frame " << frameNumber;
-        peakLiveCues = std::max(peakLiveCues, soak.liveCues());
+            ASSERT_LE(live.of(*buffer), mostAtOnce(*buffer)) << "frame " << frameNumber;
+        peakLiveCues = std::max(peakLiveCues, live.all());
 
         lastScore = game->score;
         wasStopped = game->stopped;
         catches += game->caught > caughtBefore;
-        hits += soak.hitsThisFrame;
+        hits += hitsThisFrame;
         if (frameNumber + 1 >= heapFrom && (frameNumber + 1) % heapEvery == 0)
             heap.push_back(heapInUse());
     }
@@ -234,7 +215,7 @@ TEST_F(Soak, AnHourOfPlayAndMashingKeepsTheRulesAndStaysFlat)
     std::cout << soakFrames << " frames (" << fake.time.asSeconds() / 60 << " minutes of play), " << games
               << " games, " << catches << " catches, " << hits << " hits, " << resizes
               << " resizes; peak live cues " << peakLiveCues << ", busy voices at the end "
-              << soak.voices.busyVoices() << "; heap at its lowest " << early << " bytes in the first third, "
+              << voices.busyVoices() << "; heap at its lowest " << early << " bytes in the first third, "
               << late << " in the last, highest " << highest << "\n";
     EXPECT_GT(games, 10);
     EXPECT_GT(catches, 50);

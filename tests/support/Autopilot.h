@@ -13,9 +13,10 @@ public:
 
     // Sets the arrow keys for the coming frame.
     void steer();
+    // Holds `key` alone of the four arrows.
+    void hold(sf::Keyboard::Key key);
 
 private:
-    void hold(sf::Keyboard::Key key);
     void lineUp(float x, float wantedX, float tolerance, sf::Keyboard::Key whenLinedUp);
 
     const KWELFoot& game;

@@ -1,5 +1,7 @@
 #include "FakeSeam.h"
 
+#include "platform/Platform.h"
+
 #include <algorithm>
 
 void FakeSeam::advance(sf::Time step)
@@ -9,19 +11,75 @@ void FakeSeam::advance(sf::Time step)
     processMillis += static_cast<long>(time.asMicroseconds() / 1000) - before;
 }
 
+sf::Time FakeSeam::now()
+{
+    return realTime ? realClock.getElapsedTime() : time;
+}
+
+long FakeSeam::processClock()
+{
+    return realTime ? platform::processMillis() : processMillis;
+}
+
 void FakeSeam::sleepMillis(long milliseconds)
 {
+    if (realTime) {
+        platform::sleepMillis(milliseconds);
+        return;
+    }
     millisSlept += milliseconds;
     advance(sf::milliseconds(static_cast<sf::Int32>(milliseconds)));
 }
 
-bool FakeSeam::pollEvent(sf::Window&, sf::Event& event)
+bool FakeSeam::pollEvent(sf::Window& window, sf::Event& event)
 {
+    if (windowEvents == WindowEvents::Given && window.pollEvent(event))
+        return true;
+    if (windowEvents == WindowEvents::Dropped) {
+        sf::Event dropped;
+        while (window.pollEvent(dropped)) {
+        }
+    }
     if (events.empty())
         return false;
     event = events.front();
     events.pop_front();
     return true;
+}
+
+bool FakeSeam::hasFocus(const sf::Window& window)
+{
+    if (!askWindow)
+        return focused;
+    if (onAsking)
+        onAsking(true);
+    const bool windowFocused = window.hasFocus();
+    if (onAsking)
+        onAsking(false);
+    // A pilot's keys count whatever has the focus.
+    return realKeys ? windowFocused : focused;
+}
+
+bool FakeSeam::isKeyPressed(sf::Keyboard::Key key)
+{
+    if (!askWindow && !realKeys)
+        return keys[key];
+    if (onAsking)
+        onAsking(true);
+    const bool pressed = sf::Keyboard::isKeyPressed(key);
+    if (onAsking)
+        onAsking(false);
+    return realKeys ? pressed : keys[key];
+}
+
+void FakeSeam::playCue(const sf::SoundBuffer& buffer)
+{
+    if (voices != nullptr)
+        voices->play(buffer);
+    if (onCue)
+        onCue(buffer);
+    else
+        cues.push_back(&buffer);
 }
 
 void FakeSeam::resize(unsigned width, unsigned height)
@@ -48,7 +106,7 @@ long FakeSeam::cuesOf(const sf::SoundBuffer* buffer) const
 void FakeSeam::beforeDisplay(const sf::RenderWindow& window)
 {
     ++framesShown;
-    advance(frameTime);
     if (onFrame)
         onFrame(window);
+    advance(frameTime);
 }

@@ -1,6 +1,9 @@
 #pragma once
 
 #include "Seam.h"
+#include "VoicePool.h"
+
+#include <SFML/System/Clock.hpp>
 
 #include <array>
 #include <deque>
@@ -8,10 +11,14 @@
 #include <string>
 #include <vector>
 
-// A seam the test drives: it sets the keys, the focus and the time, hands
-// the game window events, and records the cues, the warning boxes and the
-// waits. Time passes only when the test moves it on, when the game waits,
-// and by `frameTime` with every frame shown, as the frame-rate limit would.
+// The seam of the tests and the benchmarks: it sets the keys, the focus and
+// the time, hands the game window events, and records the cues, the warning
+// boxes and the waits. Time passes only when the test moves it on, when the
+// game waits, and by `frameTime` with every frame shown, as the frame-rate
+// limit would.
+//
+// A long run or a measurement may take more from the real world, as the
+// shipped game does: see the switches below; all are off by default.
 class FakeSeam final : public Seam {
 public:
     struct Box {
@@ -23,16 +30,40 @@ public:
     long processMillis = 10000;
     bool focused = true;
     std::array<bool, sf::Keyboard::KeyCount> keys{};
-    // The window events the game sees; the window's own are not read.
+    // The window events the game sees.
     std::deque<sf::Event> events;
     unsigned frameLimit = 0;
     sf::Time frameTime = sf::microseconds(16667);
 
+    // Every cue started, in order, unless `onCue` takes them.
     std::vector<const sf::SoundBuffer*> cues;
     std::vector<Box> boxes;
     long millisSlept = 0;
     int framesShown = 0;
+    // Called with every frame shown, before the time moves on.
     std::function<void(const sf::RenderWindow&)> onFrame;
+    // For a test that watches cues as they start: the cues go to it instead
+    // of into `cues`, so that a long run keeps no list that grows.
+    std::function<void(const sf::SoundBuffer&)> onCue;
+
+    // The switches to the real world.
+    // Cues sound on these voices too, as in the shipped game.
+    VoicePool* voices = nullptr;
+    // The window's own events: left unread (the tests); read and dropped
+    // before the seam's own are given (left unread for long, Xlib queues
+    // every one of them on the heap); or given to the game before the
+    // seam's own, as in the shipped game.
+    enum class WindowEvents { Unread, Dropped, Given };
+    WindowEvents windowEvents = WindowEvents::Unread;
+    // The focus and each key are asked of the window and the keyboard as the
+    // shipped game asks them (on X11 a round trip to the server each), though
+    // the answer stays the seam's, and `onAsking` is told before (true) and
+    // after (false) each question.
+    bool askWindow = false;
+    std::function<void(bool)> onAsking;
+    // The real clock, waits and keyboard instead of the seam's.
+    bool realTime = false;
+    bool realKeys = false;
 
     // Moves both the game clocks and the process clock on.
     void advance(sf::Time step);
@@ -41,16 +72,20 @@ public:
     void releaseAll() { keys.fill(false); }
     void resize(unsigned width, unsigned height);
     void closeRequest();
+    // The cues in `cues` started on `buffer`.
     long cuesOf(const sf::SoundBuffer* buffer) const;
 
-    sf::Time now() override { return time; }
-    long processClock() override { return processMillis; }
+    sf::Time now() override;
+    long processClock() override;
     void sleepMillis(long milliseconds) override;
     bool pollEvent(sf::Window& window, sf::Event& event) override;
-    bool hasFocus(const sf::Window&) override { return focused; }
-    bool isKeyPressed(sf::Keyboard::Key key) override { return keys[key]; }
-    void playCue(const sf::SoundBuffer& buffer) override { cues.push_back(&buffer); }
+    bool hasFocus(const sf::Window& window) override;
+    bool isKeyPressed(sf::Keyboard::Key key) override;
+    void playCue(const sf::SoundBuffer& buffer) override;
     void warningBox(const char* caption, const char* text) override { boxes.push_back({caption, text}); }
     unsigned frameRateLimit() override { return frameLimit; }
     void beforeDisplay(const sf::RenderWindow& window) override;
+
+private:
+    sf::Clock realClock;
 };

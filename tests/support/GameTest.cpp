@@ -1,5 +1,6 @@
 #include "GameTest.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -39,6 +40,29 @@ std::string PlayFolder::read(const std::string& relative) const
     return content.str();
 }
 
+std::vector<std::string> namesIn(const fs::path& folder)
+{
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+void placeFoot(KWELFoot& game, float x, float y)
+{
+    game.foot->setPosition(x, y);
+    game.wornOrthotic->setPosition(x, y);
+}
+
+void startPlaying(KWELFoot& game, FakeSeam& seam)
+{
+    seam.press(sf::Keyboard::Space);
+    game.processEvents();
+    seam.releaseAll();
+    seam.cues.clear();
+}
+
 GameTest::GameTest()
 {
     barrierSway = BarrierSway();
@@ -49,6 +73,12 @@ void GameTest::start(WindowSize size)
     game = std::make_shared<KWELFoot>();
     if (size == SmallWindow)
         game->window->setSize({50, 80});
+}
+
+void GameTest::startPlaying()
+{
+    start();
+    ::startPlaying(*game, fake);
 }
 
 void GameTest::frame()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Expected.h"
 #include "FakeSeam.h"
 #include "KWELFoot.h"
 
@@ -8,6 +9,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 // A fresh working folder holding a copy of the shipped resources; the
 // process works in it for the folder's lifetime.
@@ -29,6 +31,17 @@ private:
     std::filesystem::path root;
 };
 
+// The names in a folder, sorted.
+std::vector<std::string> namesIn(const std::filesystem::path& folder);
+
+// Puts the foot, and the worn orthotic with it, at (x, y).
+void placeFoot(KWELFoot& game, float x, float y);
+
+// Starts a game as the player does, with SPACE down for one pass of
+// processEvents, and forgets the cues so far: the game runs, its step clock
+// just restarted.
+void startPlaying(KWELFoot& game, FakeSeam& seam);
+
 // A game on the fake seam in its own folder, started by start() so that a
 // test can prepare the folder first.
 class GameTest : public ::testing::Test {
@@ -44,6 +57,9 @@ protected:
     // Makes the game. The small window is sized directly, not through a
     // resize event, so `resized` and the size the game saves stay as they are.
     void start(WindowSize size = SmallWindow);
+    // Makes the game and starts playing.
+    void startPlaying();
+    void placeFoot(float x, float y) { ::placeFoot(*game, x, y); }
     // One pass of the frame loop.
     void frame();
     void frames(int count);
