@@ -62,13 +62,19 @@ int measure(const bench::Options& options)
     // The first frame a pass shows carries its catch or hit: a catch's own
     // work (cue, HUD, save) runs before the first frame of its fly-back.
     long firstCatchFrame = -1;
+    // What the game's own code allocates in ordinary passes, those with no
+    // catch, no hit and no game starting or ending: the frames a player
+    // feels must allocate nothing.
+    long ordinaryGameAllocations = 0;
     const auto pass = [&] {
+        const long gameAllocationsBefore = bench::allocationsFrom(bench::AllocationSource::GameCode);
         if (play)
             pilot.steer();
         const long framesBefore = seam.framesShown();
         const std::size_t loggedBefore = log.framesShown();
         const long catchesBefore = seam.cuesOf(game->catchSound);
         const std::int32_t livesBefore = game->lives;
+        const bool stoppedBefore = game->stopped;
         game->processEvents();
         game->update();
         game->render();
@@ -78,6 +84,9 @@ int measure(const bench::Options& options)
                 firstCatchFrame = framesBefore;
         } else if (game->lives < livesBefore) {
             log.mark(loggedBefore + 1, "hit");
+        } else if (game->stopped == stoppedBefore) {
+            ordinaryGameAllocations +=
+                bench::allocationsFrom(bench::AllocationSource::GameCode) - gameAllocationsBefore;
         }
     };
 
@@ -98,6 +107,7 @@ int measure(const bench::Options& options)
     if (options.attribute && !bench::attributeAllocations())
         return 1;
     firstCatchFrame = -1;
+    ordinaryGameAllocations = 0;
     const long catchesBefore = seam.cuesOf(game->catchSound);
     const long hitsBefore = seam.cuesOf(game->hitSound);
     const long stepsBefore = seam.cuesOf(game->stepSound);
@@ -116,6 +126,8 @@ int measure(const bench::Options& options)
 
     bench::report("warmup_frames", static_cast<double>(warmupFrames));
     measurement.report(log.framesShown(), options.attribute);
+    if (options.attribute)
+        bench::report("allocations_game_code_ordinary_frames", static_cast<double>(ordinaryGameAllocations));
     bench::report("catches", static_cast<double>(seam.cuesOf(game->catchSound) - catchesBefore));
     bench::report("hits", static_cast<double>(seam.cuesOf(game->hitSound) - hitsBefore));
     bench::report("barrier_steps", static_cast<double>(seam.cuesOf(game->stepSound) - stepsBefore));

@@ -10,16 +10,11 @@ void KWELFoot::saveSettings()
     // The platform keeps the file what the player made it (a link, its mode,
     // a second name, a read-only file) and otherwise writes the new file
     // beside the old one and puts it in its place, so a crash or a full disk
-    // leaves the old record whole. A catch saves in the middle of play: the
-    // names are kept from one save to the next and the stream writes through
-    // a buffer on the stack that holds all six lines.
-    static const std::string settingsPath = settingsFileName;
-    static platform::Rewrite rewrite;
-    settingsFile = platform::beginRewrite(settingsPath, rewrite);
+    // leaves the old record whole.
+    platform::Rewrite rewrite;
+    settingsFile = platform::beginRewrite(settingsFileName, rewrite);
     if (settingsFile == nullptr)
         return;
-    char buffer[256];
-    std::setvbuf(settingsFile, buffer, _IOFBF, sizeof buffer);
     const std::string lines =
         formatSettings(resized ? windowWidth : fieldWidth, resized ? windowHeight : fieldHeight, record);
     const bool written = std::fputs(lines.c_str(), settingsFile) >= 0;

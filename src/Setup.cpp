@@ -9,9 +9,7 @@
 #include <SFML/Graphics/Image.hpp>
 #include <SFML/Window/VideoMode.hpp>
 
-#include <charconv>
 #include <cmath>
-#include <iterator>
 #include <string>
 #include <utility>
 
@@ -246,18 +244,7 @@ sf::Vector2i centredWindowPosition(unsigned desktopWidth, unsigned desktopHeight
 
 void refreshHud(sf::Text& text, const char* label, std::int32_t value)
 {
-    // Hits and catches refresh the HUD in the middle of play. The string is
-    // built a character at a time in one sf::String kept for the purpose, so
-    // once its capacity (and the text's) is there a refresh allocates nothing.
-    static sf::String shown;
-    char digits[12];
-    const char* const digitsEnd = std::to_chars(std::begin(digits), std::end(digits), value).ptr;
-    shown.clear();
-    for (const char* c = label; *c != '\0'; ++c)
-        shown += sf::String(static_cast<sf::Uint32>(*c));
-    for (const char* c = digits; c != digitsEnd; ++c)
-        shown += sf::String(static_cast<sf::Uint32>(*c));
-    text.setString(shown);
+    text.setString(label + std::to_string(value));
 }
 
 float gapCentre(std::int32_t placement, std::uint32_t fieldWidth)

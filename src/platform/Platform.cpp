@@ -40,7 +40,7 @@ bool platform::displayAvailable()
 
 std::FILE* platform::createTemporaryBeside(const std::string& path, std::string& temporaryPath)
 {
-    temporaryPath.assign(path).append(".").append(std::to_string(_getpid())).append(".tmp");
+    temporaryPath = path + "." + std::to_string(_getpid()) + ".tmp";
     return std::fopen(temporaryPath.c_str(), "w");
 }
 
@@ -166,7 +166,7 @@ std::FILE* platform::createTemporaryBeside(const std::string& path, std::string&
 {
     // One name per process, so that two copies of the game saving at once
     // never write into the same temporary file.
-    temporaryPath.assign(path).append(".").append(std::to_string(getpid())).append(".tmp");
+    temporaryPath = path + "." + std::to_string(getpid()) + ".tmp";
     const int descriptor = open(temporaryPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
     if (descriptor == -1)
         return nullptr;

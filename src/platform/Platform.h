@@ -23,7 +23,6 @@ bool displayAvailable();
 // symbolic link stays a link and the file it leads to gets the new content,
 // a file keeps its mode, owner and group, and a file with a second name (a
 // hard link) stays one file. (Windows replaces the file under its own name.)
-// Kept from one save to the next, so that its names are not allocated again.
 struct Rewrite {
     // The file the new content goes into: the path asked for, or where its
     // symbolic links lead.
@@ -51,8 +50,7 @@ void removeLeftoverRewrites(const std::string& path);
 // The steps of a save that replaces the file.
 
 // A new, empty file beside `path` for writing, its name stored in
-// `temporaryPath`; nullptr if none can be made. The name is written over the
-// string in place, so a string kept from call to call is not allocated again.
+// `temporaryPath`; nullptr if none can be made.
 std::FILE* createTemporaryBeside(const std::string& path, std::string& temporaryPath);
 
 // Pushes what was written to `file` down to the disk.
