@@ -144,10 +144,8 @@ std::int32_t catchPoints(std::int32_t caughtBefore)
 
 void KWELFoot::nextTint()
 {
-    const std::int32_t entry = caught % static_cast<std::int32_t>(tintPalette.size());
-    // The count is never negative; were it, Magenta would stand for it as for
-    // a round ten, rather than a colour read from outside the palette.
-    tint = entry >= 0 ? tintPalette[static_cast<std::size_t>(entry)] : sf::Color::Magenta;
+    // `caught` only ever counts up from 0.
+    tint = tintPalette[static_cast<std::size_t>(caught) % tintPalette.size()];
 }
 
 void KWELFoot::checkCollisions()
