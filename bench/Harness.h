@@ -127,6 +127,25 @@ private:
     std::array<long, allocationSources> bySourceBegin{}, bySourceEnd{};
 };
 
+// Measures passes of a frame loop: for `seconds` of wall time when capped,
+// else until `log` holds `frames` frames shown.
+template <typename Pass>
+void measurePasses(Measurement& measurement, FrameLog& log, bool capped, double seconds, std::size_t frames,
+                   Pass pass)
+{
+    log.startAt(wallNanos());
+    measurement.begin();
+    if (capped) {
+        const std::int64_t until = wallNanos() + static_cast<std::int64_t>(seconds * 1e9);
+        while (wallNanos() < until)
+            pass();
+    } else {
+        while (log.framesShown() < frames)
+            pass();
+    }
+    measurement.end();
+}
+
 // Prints `key=value` on stdout for the bench script to collect.
 void report(const char* key, double value);
 

@@ -149,17 +149,8 @@ int main(int argc, char** argv)
     if (options.attribute && !bench::attributeAllocations())
         return 1;
     bench::Measurement measurement;
-    log.startAt(bench::wallNanos());
-    measurement.begin();
-    if (capped) {
-        const std::int64_t until = bench::wallNanos() + static_cast<std::int64_t>(options.seconds * 1e9);
-        while (bench::wallNanos() < until)
-            frame(window, scene, help, log);
-    } else {
-        for (std::size_t i = 0; i < frames; ++i)
-            frame(window, scene, help, log);
-    }
-    measurement.end();
+    bench::measurePasses(measurement, log, capped, options.seconds, frames,
+                         [&] { frame(window, scene, help, log); });
 
     measurement.report(log.framesShown(), options.attribute);
     log.reportAndWrite(capped, options.trace);

@@ -112,17 +112,7 @@ int measure(const bench::Options& options)
     const long hitsBefore = seam.cuesOf(game->hitSound);
     const long stepsBefore = seam.cuesOf(game->stepSound);
     bench::Measurement measurement;
-    log.startAt(bench::wallNanos());
-    measurement.begin();
-    if (capped) {
-        const std::int64_t until = bench::wallNanos() + static_cast<std::int64_t>(options.seconds * 1e9);
-        while (bench::wallNanos() < until)
-            pass();
-    } else {
-        while (log.framesShown() < frames)
-            pass();
-    }
-    measurement.end();
+    bench::measurePasses(measurement, log, capped, options.seconds, frames, pass);
 
     bench::report("warmup_frames", static_cast<double>(warmupFrames));
     measurement.report(log.framesShown(), options.attribute);
