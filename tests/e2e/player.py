@@ -499,6 +499,18 @@ class Game:
                 return self.wait_exit(5)
         raise Failure("the game did not quit on ESC")
 
+    def dismiss_warning_box(self, box, within):
+        """Checks that the game waits while its warning box is up, dismisses the box with Return, and checks
+        that the game then ends within so many seconds, with exit code 0."""
+        time.sleep(1)
+        check(self.running(), "the game ended while the warning box was still up")
+        self.focus(box)
+        self.hold("Return", 0.2)
+        dismissed = time.monotonic()
+        code = self.wait_exit(within)
+        check(code == 0, f"exit code {code}, not 0")
+        print(f"the game ended {self.ended - dismissed:.1f} s after its warning box was dismissed, with exit code 0")
+
     def request_close(self, window):
         send_close_request(self.display, window)
 

@@ -327,15 +327,7 @@ def case_missing_font(zip_path, prefix):
         # Wine's small box font reads with a few slips (Font as Fomnt, W as VW).
         likeness = difflib.SequenceMatcher(None, alphanumeric(MISSING_FONT_MESSAGE), alphanumeric(message)).ratio()
         check(likeness > 0.85 and "Missing font file" in message, f"the box says {message!r}")
-        time.sleep(1)
-        check(game.running(), "the game ended before the box was dismissed")
-
-        game.focus(box)
-        game.hold("Return", 0.2)
-        dismissed = time.monotonic()
-        code = game.wait_exit(15)
-        check(code == 0, f"exit code {code}")
-        check(game.ended - dismissed < 5, f"the game ended {game.ended - dismissed:.1f} s after the box")
+        game.dismiss_warning_box(box, within=5)
 
 
 def case_missing_picture(zip_path, prefix):
