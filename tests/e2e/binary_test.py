@@ -14,14 +14,14 @@ import time
 from player import SETTINGS_FILE, Failure, Game, check, launch, read_asset_table, run_case, wait_for
 
 
-def case_opens_window_and_quits_on_escape(game, resources):
+def case_opens_window_and_quits_on_escape(binary, resources):
     """A 500 x 800 window titled "KWEL Pebblor"; ESC quits with exit code 0. In the sanitized build this is the
     real binary's run under the sanitizers."""
-    with Game(launch(game), resources, sound="null") as player:
-        window = player.find_window(timeout=30)
-        size = player.geometry(window)[2:]
+    with Game(launch(binary), resources, sound="null") as game:
+        window = game.find_window(timeout=30)
+        size = game.geometry(window)[2:]
         check(size == (500, 800), f"the window is {size[0]} x {size[1]}, not 500 x 800")
-        code = player.quit_with_escape(window)
+        code = game.quit_with_escape(window)
         check(code == 0, f"exit code {code}, not 0")
 
 
@@ -53,42 +53,42 @@ SPOILT = {
 }
 
 
-def damaged_game(game, resources, font=None, sounds_and_pictures=False):
+def damaged_game(binary, resources, font=None, sounds_and_pictures=False):
     """The game with its font spoilt by `font` and, if asked, every sound and picture spoilt."""
     assets = read_asset_table()
     check(set(SPOILT) == set(assets) - {"font"}, f"the damaged assets are {sorted(SPOILT)}, not all but the font")
-    player = Game(launch(game), resources, sound="null")
+    game = Game(launch(binary), resources, sound="null")
     spoil = dict(SPOILT if sounds_and_pictures else {}, **({"font": font} if font else {}))
     for name, how in spoil.items():
-        how(os.path.join(player.folder, "resources", assets[name]))
-    return player
+        how(os.path.join(game.folder, "resources", assets[name]))
+    return game
 
 
-def warning_box_then_end(player):
+def warning_box_then_end(game):
     """The warning box stays up until it is dismissed; then the game ends at once, with exit code 0."""
-    with player:
-        player.dismiss_warning_box(player.find_window("Error", timeout=10), within=3)
-        with open(player.output, errors="replace") as f:
+    with game:
+        game.dismiss_warning_box(game.find_window("Error", timeout=10), within=3)
+        with open(game.output, errors="replace") as f:
             said = f.read()
         check("Missing font file: KWELFootFont.ttf" in said, f"the box's text is not on stderr: {said!r}")
 
 
-def case_font_cut_in_half(game, resources):
+def case_font_cut_in_half(binary, resources):
     """The font cut in half: the warning box; once it is dismissed the game ends at once."""
-    warning_box_then_end(damaged_game(game, resources, font=cut_in_half))
+    warning_box_then_end(damaged_game(binary, resources, font=cut_in_half))
 
 
-def case_everything_damaged(game, resources):
+def case_everything_damaged(binary, resources):
     """All twelve assets damaged: the warning box, and no wait after it."""
-    warning_box_then_end(damaged_game(game, resources, font=as_text, sounds_and_pictures=True))
+    warning_box_then_end(damaged_game(binary, resources, font=as_text, sounds_and_pictures=True))
 
 
-def case_sounds_and_pictures_damaged(game, resources):
+def case_sounds_and_pictures_damaged(binary, resources):
     """All eleven sounds and pictures spoilt in four ways: the missing-files screen shows once, for 5 seconds,
     and the game ends with exit code 0."""
-    with damaged_game(game, resources, sounds_and_pictures=True) as player:
-        code = player.wait_exit(15)
-        took = player.ended - player.started
+    with damaged_game(binary, resources, sounds_and_pictures=True) as game:
+        code = game.wait_exit(15)
+        took = game.ended - game.started
         check(code == 0, f"exit code {code}, not 0")
         # One 5-second notice, not one for each of the eleven files.
         check(4.9 <= took < 10, f"ended after {took:.1f} s, not after one 5-second notice")
@@ -98,22 +98,22 @@ def case_sounds_and_pictures_damaged(game, resources):
 # --- under valgrind ---------------------------------------------------------
 
 
-def case_under_memcheck(game, resources):
+def case_under_memcheck(binary, resources):
     """A short real session under valgrind's memcheck: the start screen, a resize, SPACE, a few seconds of play
     holding Down, ESC. Any invalid read or write, use of uninitialised memory or definitely lost block fails it."""
-    player = Game(["valgrind"], resources, sound="null")
-    report = os.path.join(player.top, "valgrind.log")
-    player.command += ["--tool=memcheck", "--error-exitcode=99", "--leak-check=full", "--show-leak-kinds=definite",
-                       "--errors-for-leak-kinds=definite", "--num-callers=40", f"--log-file={report}", game]
+    game = Game(["valgrind"], resources, sound="null")
+    report = os.path.join(game.top, "valgrind.log")
+    game.command += ["--tool=memcheck", "--error-exitcode=99", "--leak-check=full", "--show-leak-kinds=definite",
+                     "--errors-for-leak-kinds=definite", "--num-callers=40", f"--log-file={report}", binary]
     # Mesa unloads its GL driver when the game's window closes, before the leak check at exit; the blocks the
     # driver still holds then look definitely lost, from code that is no longer there to name. Preloading the
     # driver keeps it mapped, so those blocks are seen as the driver's and only real leaks are reported.
     # Nothing is suppressed.
     drivers = glob.glob("/usr/lib/*/dri/swrast_dri.so") + glob.glob("/usr/lib*/dri/swrast_dri.so")
-    player.env["LD_PRELOAD"] = ":".join(drivers[:1] + [os.environ.get("LD_PRELOAD", "")]).strip(":")
+    game.env["LD_PRELOAD"] = ":".join(drivers[:1] + [os.environ.get("LD_PRELOAD", "")]).strip(":")
     try:
-        with player:
-            play_under_memcheck(player)
+        with game:
+            play_under_memcheck(game)
             with open(report, errors="replace") as f:
                 said = f.read()
             check("ERROR SUMMARY: 0 errors" in said, "memcheck found errors")
@@ -125,24 +125,24 @@ def case_under_memcheck(game, resources):
             print(line.partition("== ")[2].strip())
 
 
-def play_under_memcheck(player):
+def play_under_memcheck(game):
     # Under valgrind the game starts in about ten seconds on an idle machine, and took 82 seconds on two cores
     # shared by sixteen busy processes; a game that hangs fails in a few minutes, not in a quarter of an hour.
-    window = player.find_window(timeout=180)
-    print(f"window after {time.monotonic() - player.started:.0f} s")
+    window = game.find_window(timeout=180)
+    print(f"window after {time.monotonic() - game.started:.0f} s")
 
     # A resize is saved in the frame that handles it: the file shows that the frame loop runs.
     resized = time.monotonic()
-    player.x("xdotool", "windowsize", str(window), "400", "640")
-    wait_for(saved_size(player.folder), lambda size: size == ["400", "640"], 60, "the resize to 400 x 640 saved",
+    game.x("xdotool", "windowsize", str(window), "400", "640")
+    wait_for(saved_size(game.folder), lambda size: size == ["400", "640"], 60, "the resize to 400 x 640 saved",
              pause=0.25)
     print(f"resize saved after {time.monotonic() - resized:.0f} s")
 
     # Frames are slow under valgrind: keys are held long enough for several.
-    player.focus(window)
-    player.hold("space", 2)
-    player.hold("Down", 6)
-    code = player.quit_with_escape(window, hold=1, presses=20)
+    game.focus(window)
+    game.hold("space", 2)
+    game.hold("Down", 6)
+    code = game.quit_with_escape(window, hold=1, presses=20)
     check(code != 99, "memcheck found errors")
     check(code == 0, f"exit code {code}, not 0")
 
@@ -170,12 +170,12 @@ def case_installed_launcher(launcher):
     saves its record there and quits on ESC."""
     usr = os.path.dirname(os.path.dirname(launcher))
     data = os.path.realpath(os.path.join(usr, "share", "games", "kwel-pebblor"))
-    player = Game([launcher], sound="null")
-    player.env["XDG_DATA_HOME"] = os.path.join(player.home, "data")
-    folder = os.path.join(player.home, "data", "kwel-pebblor")
-    with player:
-        window = player.find_window()
-        pid = player.process.pid
+    game = Game([launcher], sound="null")
+    game.env["XDG_DATA_HOME"] = os.path.join(game.home, "data")
+    folder = os.path.join(game.home, "data", "kwel-pebblor")
+    with game:
+        window = game.find_window()
+        pid = game.process.pid
         check(os.readlink(f"/proc/{pid}/exe") == os.path.join(usr, "libexec", "kwel-pebblor", "kwel-pebblor"),
               "the launcher did not exec the installed game")
         check(os.readlink(f"/proc/{pid}/cwd") == folder, f"the game runs in {os.readlink(f'/proc/{pid}/cwd')}")
@@ -183,12 +183,12 @@ def case_installed_launcher(launcher):
 
         # A resize makes the game save its settings and record, beginning with the new width: they must land
         # in the player's folder, not in the one the game was started from.
-        player.x("xdotool", "windowsize", str(window), "600", "960")
+        game.x("xdotool", "windowsize", str(window), "600", "960")
         wait_for(saved_size(folder), lambda size: size and size[0] == "600", 10, f"the record file saved in {folder}")
-        check(not os.path.exists(os.path.join(player.folder, SETTINGS_FILE)),
+        check(not os.path.exists(os.path.join(game.folder, SETTINGS_FILE)),
               "the record went into the folder the game was started from")
 
-        code = player.quit_with_escape(window)
+        code = game.quit_with_escape(window)
         check(code == 0, f"exit code {code}, not 0")
 
 

@@ -323,14 +323,15 @@ class Listener:
 
 
 class Game:
-    """A command that starts the game as a player does, run in a fresh folder of its own (with a copy of the resources
-    when given, and the settings file when given), with a fresh home, on an X server of its own.
+    """A command that starts the game as a player does, run in a fresh folder of its own (with a copy of the
+    resources when given, and the settings file when given), with a fresh home, on an X server of its own.
+    It starts at `with`; until then a test may still change its command, its environment and its folder.
 
     sound: "wave" records everything the game plays into a file, "null" sends it nowhere, None leaves
     OpenAL to find what it finds.
     """
 
-    def __init__(self, command, resources=None, settings=None, without=(), sound="wave", env=()):
+    def __init__(self, command, resources=None, settings=None, without=(), sound="wave"):
         self.top = os.path.realpath(tempfile.mkdtemp(prefix="kwel-play-"))
         self.folder = os.path.join(self.top, "game")
         self.home = os.path.join(self.top, "home")
@@ -348,7 +349,7 @@ class Game:
         self.command = command
         self.env = {k: v for k, v in os.environ.items()
                     if k not in ("ALSOFT_DRIVERS", "ALSOFT_CONF", "XAUTHORITY") and not k.startswith("XDG_")}
-        self.env.update(HOME=self.home, **dict(env))
+        self.env["HOME"] = self.home
         self.recording = os.path.join(rig, "sound.wav")
         if sound == "wave":
             # Mono float at the cues' own rate, no limiter, a fixed period:
