@@ -27,9 +27,9 @@ jobs=$(nproc)
 
 "$root/scripts/setup.sh" test
 
-# -noreset: the tests start and end X clients one after another, and a
-# server that resets whenever its last client leaves may refuse the next.
-xvfb=(xvfb-run -a -s "-screen 0 1920x1080x24 -nolisten tcp -noreset")
+# The same X server as each play test starts for itself (tests/e2e/xserver.py):
+# on a display it picks free itself, so that the two parts never collide.
+xvfb=(python3 "$root/tests/e2e/xserver.py")
 export ALSOFT_DRIVERS=null
 
 plain() {

@@ -18,8 +18,8 @@ fail() {
     exit 1
 }
 
-. "$(dirname "$0")/game_session.sh"
-begin_session
+work=$(cd "$(mktemp -d)" && pwd -P)
+trap 'rm -rf "$work"' EXIT
 
 # --- the package -------------------------------------------------------------------------------
 "$cpack" --config "$build_dir/CPackConfig.cmake" -C "$build_config" -G DEB -B "$work/out" >"$work/cpack.log" 2>&1 ||
@@ -87,40 +87,16 @@ done
 # --- playing the installed game from elsewhere -------------------------------------------------
 launcher=$usr/games/kwel-pebblor
 data=$(cd "$usr/share/games/kwel-pebblor" && pwd -P)
+python3 "$(dirname "$0")/e2e/binary_test.py" "$launcher" installed_launcher || fail "the installed game did not play"
+
+# --- the launcher's folder, without a display: the game gives up at once -----------------------
 export HOME=$work/home XDG_DATA_HOME=$work/home/data
 folder=$XDG_DATA_HOME/kwel-pebblor
 mkdir -p "$HOME" "$work/elsewhere"
 cd "$work/elsewhere"
+env -u DISPLAY "$launcher" 2>/dev/null || true
+[ "$(readlink "$folder/resources")" = "$data" ] || fail "the launcher linked no resources into $folder"
 
-"$launcher" &
-pid=$!
-wait_for_game_window
-[ -n "$window" ] || fail "no window titled 'KWEL Pebblor' appeared"
-
-# The launcher gave way to the game itself, in the player's folder.
-[ "$(readlink "/proc/$pid/exe")" = "$usr/libexec/kwel-pebblor/kwel-pebblor" ] ||
-    fail "the launcher did not exec the installed game"
-[ "$(readlink "/proc/$pid/cwd")" = "$folder" ] || fail "the game runs in $(readlink "/proc/$pid/cwd")"
-[ "$(readlink "$folder/resources")" = "$data" ] || fail "resources does not link to $data"
-
-# A resize makes the game save its settings and record, beginning with the new
-# width: they must land in the player's folder.
-saved_width() { head -n 1 "$folder/KWEL_Pebblor.CFG" 2>/dev/null || true; }
-xdotool windowsize "$window" 600 960
-for _ in $(seq 100); do
-    [ "$(saved_width)" = 600 ] && break
-    sleep 0.1
-done
-[ "$(saved_width)" = 600 ] || fail "no record file saved at the resize in $folder"
-[ ! -e "$work/elsewhere/KWEL_Pebblor.CFG" ] || fail "the record went into the folder the game was started from"
-
-quit_with_escape || fail "the game did not quit on ESC"
-status=0
-wait "$pid" || status=$?
-pid=""
-[ "$status" -eq 0 ] || fail "exit code $status, not 0"
-
-# --- the launcher's folder, without a display: the game gives up at once -----------------------
 # A link left dangling (say by an older installation) is pointed at the data again.
 ln -sfn "$work/gone" "$folder/resources"
 env -u DISPLAY "$launcher" 2>/dev/null || true

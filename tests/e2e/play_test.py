@@ -5,7 +5,6 @@ Usage: play_test.py GAME_BINARY RESOURCES_FOLDER CASE
 """
 
 import contextlib
-import difflib
 import functools
 import os
 import shutil
@@ -14,36 +13,8 @@ import sys
 import tempfile
 import time
 
-from player import HELP_BOX, HUD_BOXES, MISSING_FILES_BOX, TITLE, Failure, Game, Picture, check, cyan_ink, dark_ink
-from player import launch, red_ink, wait_for, white_ink
-
-MISSING_FONT_MESSAGE = (
-    "Error: some files are missing. Check integrity of folders and files. Or download the package again. "
-    "Missing font file: KWELFootFont.ttf"
-)
-NOTICE_LINES = "Configuration file for Brimwick Pebblor.\n(c) 2023 Brimwick. All rights reserved.\nDo not modify.\n"
-
-
-def start_screen(game, window):
-    """Waits for the first frames to be drawn and returns what they show."""
-    return wait_for(lambda: game.look(window), lambda screen: screen.help_text_shown(), 20, "the start screen")
-
-
-def start_playing(game, window):
-    start_screen(game, window)
-    game.focus(window)
-    game.hold("space", 0.3)
-    return wait_for(lambda: game.look(window), lambda s: not s.help_text_shown(), 10, "the help text gone")
-
-
-def check_hud(screen, **expected):
-    for label, value in expected.items():
-        seen = screen.hud(label.capitalize())
-        check(seen == f"{label.capitalize()}:{value}", f"the HUD shows {seen!r}, not {label.capitalize()}:{value}")
-
-
-def alphanumeric(text):
-    return "".join(c for c in text.lower() if c.isalnum())
+from player import HELP_BOX, HUD_BOXES, SETTINGS_NOTICE, TITLE, Failure, Game, Picture, check, check_hud, cyan_ink
+from player import launch, red_ink, run_case, start_playing, start_screen, wait_for, white_ink
 
 
 def names(cues):
@@ -88,7 +59,7 @@ def case_start_screen(play):
 def case_saved_record(play):
     """The record saved by an earlier run shows on the HUD, at most 10000; the saved window size is ignored."""
     for saved, shown in (("1024\n768\n2500\n", 2500), ("500\n800\n99999\n", 10000)):
-        with play(settings=saved + NOTICE_LINES) as game:
+        with play(settings=saved + SETTINGS_NOTICE) as game:
             window = game.find_window()
             screen = start_screen(game, window)
             check(game.geometry(window)[2:] == (500, 800), f"the window is {game.geometry(window)[2:]}")
@@ -99,11 +70,7 @@ def case_space_starts_a_game(play):
     """SPACE: the help text goes, the barrier starts to rise, one step at a time, with a tick a second."""
     with play() as game:
         window = game.find_window()
-        start_screen(game, window)
-        game.focus(window)
-        pressed_at = game.heard()
-        game.hold("space", 0.3)
-        first = wait_for(lambda: game.look(window), lambda s: not s.help_text_shown(), 10, "the help text gone")
+        pressed_at, first = start_playing(game, window)
 
         wait_for(game.heard, lambda heard: heard > pressed_at + 4.6, 20, "four and a half seconds of play")
         later = game.look(window)
@@ -302,7 +269,7 @@ class Steering:
 def case_catch(play):
     """A catch: the pass and catch cues sound, the HUD shows 100 for the score and the beaten record of 60,
     and the record file holds 100."""
-    with play(settings="500\n800\n60\n" + NOTICE_LINES) as game:
+    with play(settings="500\n800\n60\n" + SETTINGS_NOTICE) as game:
         window = game.find_window()
         start_screen(game, window)
         steering = Steering(game, window)
@@ -316,7 +283,7 @@ def case_catch(play):
             expected = f"{label}:100"
             wait_for(lambda: game.look(window).hud(label, ink), lambda seen: seen == expected, 10, expected)
         saved = wait_for(game.settings, lambda text: text.startswith("500\n800\n100\n"), 10, "the record saved")
-        check(saved.split("\n")[3] == "Configuration file for Brimwick Pebblor.", f"saved {saved!r}")
+        check(saved == "500\n800\n100\n" + SETTINGS_NOTICE, f"saved {saved!r}")
         cues = wait_for(game.cues, lambda c: "catch" in names(c), 10, "the catch cue")
         heard = names(cues)
         check(heard.count("catch") == 1 and "pass" in heard and heard.index("pass") < heard.index("catch"),
@@ -327,11 +294,7 @@ def case_idle_play(play):
     """SPACE and no other key: within about 35 s the barrier costs a life or passes the foot and the game stops."""
     with play() as game:
         window = game.find_window()
-        start_screen(game, window)
-        game.focus(window)
-        pressed_at = game.heard()
-        game.hold("space", 0.3)
-        before = wait_for(lambda: game.look(window), lambda s: not s.help_text_shown(), 10, "the help text gone")
+        pressed_at, before = start_playing(game, window)
         lives_text = functools.partial(
             Picture.points, box=HUD_BOXES["Lives"], accept=lambda r, g, b: min(g, b) - r > 150
         )
@@ -503,30 +466,16 @@ def case_m_mutes_the_sound(play):
 
 def case_no_display(play):
     """Started without any display, the game says so in one line and ends with 1."""
-    binary, resources = play.args
+    command, resources = play.args
     with tempfile.TemporaryDirectory() as folder:
         shutil.copytree(resources, os.path.join(folder, "resources"))
         env = {k: v for k, v in os.environ.items() if k not in ("DISPLAY", "WAYLAND_DISPLAY")}
-        result = subprocess.run(launch(binary), cwd=folder, env=env, capture_output=True, timeout=30)
+        result = subprocess.run(command, cwd=folder, env=env, capture_output=True, timeout=30)
         said = result.stderr.decode().strip().splitlines()
         check(result.returncode == 1, f"exit code {result.returncode}")
         check(len(said) == 1 and "display" in said[0], f"it said {said}")
         check(os.listdir(folder) == ["resources"], f"it left {os.listdir(folder)}")
 
 
-def main():
-    binary, resources, name = sys.argv[1:]
-    case = globals()[f"case_{name}"]
-    print(f"{name}: {case.__doc__}")
-    began = time.monotonic()
-    try:
-        case(functools.partial(Game, binary, resources))
-    except Failure as failure:
-        print(f"FAILED after {time.monotonic() - began:.1f} s: {failure}")
-        return 1
-    print(f"passed in {time.monotonic() - began:.1f} s")
-    return 0
-
-
 if __name__ == "__main__":
-    sys.exit(main())
+    sys.exit(run_case(globals(), lambda binary, resources: [functools.partial(Game, launch(binary), resources)]))

@@ -1,7 +1,7 @@
 """What a player does to the shipped game and what they see and hear of it.
 
 Each Game runs the real binary in a fresh folder of its own, on an X server
-of its own (Xvfb, 1920 x 1080), with OpenAL Soft's wave driver recording
+of its own (xserver.py), with OpenAL Soft's wave driver recording
 everything the game plays into a file. The player presses real keys
 (xdotool), looks at the window (xwininfo, xprop, ImageMagick's import, OCR
 with tesseract) and listens to the recording, in which the game's cues are
@@ -9,21 +9,25 @@ found by their sound.
 """
 
 import array
+import contextlib
 import ctypes
 import ctypes.util
 import os
 import re
-import select
 import shutil
 import signal
 import struct
 import subprocess
+import sys
 import tempfile
 import time
 
+from xserver import XServer, end_with_parent
+
 TITLE = "KWEL Pebblor"
 SETTINGS_FILE = "KWEL_Pebblor.CFG"
-SCREEN = (1920, 1080)
+# The lines after the window's size and the record in the settings file, as the game writes them.
+SETTINGS_NOTICE = "Configuration file for Brimwick Pebblor.\nCopyright (c) 2023 Brimwick.\nDo not modify.\n"
 SOURCE_DIR = os.path.abspath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", ".."))
 
 
@@ -75,6 +79,22 @@ def wait_for(observe, accept, timeout, what, pause=0.1):
         if time.monotonic() > deadline:
             raise Failure(f"{what}: after {timeout} s still {seen!r}")
         time.sleep(pause)
+
+
+def run_case(cases, arguments=lambda *given: given):
+    """A test file's main: runs the case named last on the command line (a case_ function of `cases`,
+    without its prefix) with what `arguments` makes of the arguments before it. 0 if it passed."""
+    *given, name = sys.argv[1:]
+    case = cases[f"case_{name}"]
+    print(f"{name}: {case.__doc__}")
+    began = time.monotonic()
+    try:
+        case(*arguments(*given))
+    except Failure as failure:
+        print(f"FAILED after {time.monotonic() - began:.1f} s: {failure}")
+        return 1
+    print(f"passed in {time.monotonic() - began:.1f} s")
+    return 0
 
 
 # --- inks: how strongly a pixel belongs to a text of some colour, 0 to 255 ---
@@ -303,58 +323,73 @@ class Listener:
 
 
 class Game:
-    """The shipped binary started by a player, in a fresh folder with the shipped resources."""
+    """A command that starts the game as a player does, run in a fresh folder of its own (with a copy of the
+    resources when given, and the settings file when given), with a fresh home, on an X server of its own.
+    It starts at `with`; until then a test may still change its command, its environment and its folder.
 
-    def __init__(self, binary, resources, settings=None, without=()):
-        self.top = tempfile.mkdtemp(prefix="kwel-play-")
+    sound: "wave" records everything the game plays into a file, "null" sends it nowhere, None leaves
+    OpenAL to find what it finds.
+    """
+
+    def __init__(self, command, resources=None, settings=None, without=(), sound="wave"):
+        self.top = os.path.realpath(tempfile.mkdtemp(prefix="kwel-play-"))
         self.folder = os.path.join(self.top, "game")
+        self.home = os.path.join(self.top, "home")
         rig = os.path.join(self.top, "rig")
-        os.makedirs(rig)
-        shutil.copytree(resources, os.path.join(self.folder, "resources"))
+        for folder in (self.folder, self.home, rig):
+            os.makedirs(folder)
+        if resources:
+            shutil.copytree(resources, os.path.join(self.folder, "resources"))
         for relative in without:
             os.remove(os.path.join(self.folder, "resources", relative))
         if settings is not None:
             with open(os.path.join(self.folder, SETTINGS_FILE), "w") as f:
                 f.write(settings)
-        self.recording = os.path.join(rig, "sound.wav")
-        self.sound_config = os.path.join(rig, "alsoft.conf")
-        # Mono float at the cues' own rate, no limiter, a fixed period: every
-        # cue lands in the file as it is (the mixer only smooths its first and
-        # last samples), so the listener can recognise it sample for sample.
-        with open(self.sound_config, "w") as f:
-            f.write(
-                "[general]\ndrivers = wave\nchannels = mono\nsample-type = float32\n"
-                "frequency = 44100\nperiod_size = 1024\noutput-limiter = false\n"
-                f"[wave]\nfile = {self.recording}\n"
-            )
-        self.binary = binary
         self.resources = resources
-        self.log = open(os.path.join(rig, "game.log"), "wb")
+        self.command = command
+        self.env = {k: v for k, v in os.environ.items()
+                    if k not in ("ALSOFT_DRIVERS", "ALSOFT_CONF", "XAUTHORITY") and not k.startswith("XDG_")}
+        self.env["HOME"] = self.home
+        self.recording = os.path.join(rig, "sound.wav")
+        if sound == "wave":
+            # Mono float at the cues' own rate, no limiter, a fixed period:
+            # every cue lands in the file as it is (the mixer only smooths its
+            # first and last samples), so the listener can recognise it sample
+            # for sample.
+            sound_config = os.path.join(rig, "alsoft.conf")
+            with open(sound_config, "w") as f:
+                f.write(
+                    "[general]\ndrivers = wave\nchannels = mono\nsample-type = float32\n"
+                    "frequency = 44100\nperiod_size = 1024\noutput-limiter = false\n"
+                    f"[wave]\nfile = {self.recording}\n"
+                )
+            self.env["ALSOFT_CONF"] = sound_config
+        elif sound:
+            self.env["ALSOFT_DRIVERS"] = sound
+        self.output = os.path.join(rig, "game.log")
         self.xserver = None
         self.process = None
         self.xclient = None
 
     def __enter__(self):
         try:
-            return self._start()
+            self.xserver = XServer()
+            self.display = self.env["DISPLAY"] = self.xserver.display
+            with open(self.output, "wb") as log:
+                self.process = subprocess.Popen(
+                    self.command,
+                    cwd=self.folder,
+                    env=self.env,
+                    stdout=log,
+                    stderr=log,
+                    start_new_session=True,
+                    preexec_fn=end_with_parent(signal.SIGKILL),
+                )
+            self.started = time.monotonic()
+            return self
         except BaseException as error:
             self.__exit__(type(error), error, None)
             raise
-
-    def _start(self):
-        self.display = self._start_xserver()
-        self.env = {k: v for k, v in os.environ.items() if k not in ("ALSOFT_DRIVERS", "XAUTHORITY")}
-        self.env.update(DISPLAY=self.display, ALSOFT_CONF=self.sound_config)
-        self.process = subprocess.Popen(
-            launch(self.binary),
-            cwd=self.folder,
-            env=self.env,
-            stdout=self.log,
-            stderr=self.log,
-            start_new_session=True,
-        )
-        self.started = time.monotonic()
-        return self
 
     def __exit__(self, kind, error, trace):
         if self.xclient:
@@ -364,31 +399,11 @@ class Game:
             os.killpg(self.process.pid, signal.SIGKILL)
             self.process.wait()
         if self.xserver:
-            self.xserver.terminate()
-            self.xserver.wait()
-        self.log.close()
+            self.xserver.close()
         if kind is None:
             shutil.rmtree(self.top)
         else:
             print(f"kept for a look: {self.top}")
-
-    def _start_xserver(self):
-        ready, tell = os.pipe()
-        self.xserver = subprocess.Popen(
-            ["Xvfb", "-displayfd", str(tell), "-screen", "0", "%dx%dx24" % SCREEN, "-nolisten", "tcp", "-noreset"],
-            pass_fds=(tell,),
-            stdout=subprocess.DEVNULL,
-            stderr=subprocess.DEVNULL,
-        )
-        os.close(tell)
-        answer = b""
-        while not answer.endswith(b"\n"):
-            readable, _, _ = select.select([ready], [], [], 20)
-            chunk = os.read(ready, 16) if readable else b""
-            check(chunk, "Xvfb did not start")
-            answer += chunk
-        os.close(ready)
-        return ":" + answer.decode().strip()
 
     # -- X tools --
 
@@ -399,6 +414,9 @@ class Game:
         """The id of the visible window with this title, once there is one."""
 
         def search():
+            if self.process.poll() is not None:
+                raise Failure(f"the game ended with exit code {self.process.returncode} before a window titled "
+                              f"{title!r} appeared")
             try:
                 found = self.x("xdotool", "search", "--onlyvisible", "--name", f"^{title}$").split()
             except subprocess.CalledProcessError:
@@ -471,9 +489,28 @@ class Game:
         """Holds a key down for a while, as a player does."""
         self.x("xdotool", "keydown", key, "sleep", str(seconds), "keyup", key)
 
-    def press(self, key):
-        """Puts a key down and leaves it there."""
-        self.x("xdotool", "keydown", key)
+    def quit_with_escape(self, window, hold=0.3, presses=3):
+        """Gives the window the focus and holds ESC for a while until the game ends, a few times at most: on a
+        busy machine, or under a checker, a frame can come too late to see one press, and a game that ignores
+        ESC still fails them all. Returns the exit code."""
+        self.focus(window)
+        for _ in range(presses):
+            self.hold("Escape", hold)
+            with contextlib.suppress(Failure):
+                return self.wait_exit(5)
+        raise Failure("the game did not quit on ESC")
+
+    def dismiss_warning_box(self, box, within):
+        """Checks that the game waits while its warning box is up, dismisses the box with Return, and checks
+        that the game then ends within so many seconds, with exit code 0."""
+        time.sleep(1)
+        check(self.running(), "the game ended while the warning box was still up")
+        self.focus(box)
+        self.hold("Return", 0.2)
+        dismissed = time.monotonic()
+        code = self.wait_exit(within)
+        check(code == 0, f"exit code {code}, not 0")
+        print(f"the game ended {self.ended - dismissed:.1f} s after its warning box was dismissed, with exit code 0")
 
     def request_close(self, window):
         send_close_request(self.display, window)
@@ -513,6 +550,30 @@ class Game:
         if not os.path.exists(self.recording):
             return []
         return Listener(self.resources).cues(self.recording)
+
+
+# --- what a player does first ------------------------------------------
+
+
+def start_screen(game, window, timeout=20):
+    """Waits for the first frames to be drawn and returns what they show."""
+    return wait_for(lambda: game.look(window), lambda screen: screen.help_text_shown(), timeout, "the start screen")
+
+
+def start_playing(game, window):
+    """SPACE on the start screen: returns the recording's time when it was pressed and the screen without the
+    help text."""
+    start_screen(game, window)
+    game.focus(window)
+    pressed_at = game.heard()
+    game.hold("space", 0.3)
+    return pressed_at, wait_for(lambda: game.look(window), lambda s: not s.help_text_shown(), 10, "the help text gone")
+
+
+def check_hud(screen, **expected):
+    for label, value in expected.items():
+        seen = screen.hud(label.capitalize())
+        check(seen == f"{label.capitalize()}:{value}", f"the HUD shows {seen!r}, not {label.capitalize()}:{value}")
 
 
 class XClient:

@@ -12,7 +12,6 @@ silently.
 """
 
 import difflib
-import functools
 import os
 import re
 import shutil
@@ -25,8 +24,9 @@ import zipfile
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "e2e"))
 
-from player import HELP_BOX, HUD_BOXES, MISSING_FILES_BOX, SETTINGS_FILE, TITLE, Failure, Game, check  # noqa: E402
-from player import cyan_ink, dark_ink, read_asset_table, wait_for, white_ink  # noqa: E402
+from player import HELP_BOX, MISSING_FILES_BOX, SETTINGS_FILE, SETTINGS_NOTICE, TITLE, Failure, Game  # noqa: E402
+from player import check, check_hud, cyan_ink, dark_ink, read_asset_table, run_case, start_playing  # noqa: E402
+from player import start_screen, wait_for, white_ink  # noqa: E402
 
 SOURCE_DIR = os.path.abspath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", ".."))
 EXE = "kwel-pebblor.exe"
@@ -35,7 +35,6 @@ MISSING_FONT_MESSAGE = (
     "Error: some files are missing. Check integrity of folders and files. Or download the package again. "
     "Missing font file: KWELFootFont.ttf"
 )
-NOTICE_LINES = "Configuration file for Brimwick Pebblor.\nCopyright (c) 2023 Brimwick.\nDo not modify.\n"
 # What OpenAL Soft logs when it finds no sound device.
 NO_SOUND_DEVICE = "Failed to open playback device"
 
@@ -61,37 +60,30 @@ def unpack(zip_path):
     return folder
 
 
-def wine_environment(prefix):
-    env = {k: v for k, v in os.environ.items() if k not in ("ALSOFT_DRIVERS", "ALSOFT_CONF", "XAUTHORITY")}
+def wine_environment(prefix, env=os.environ):
+    env = {k: v for k, v in env.items() if k not in ("ALSOFT_DRIVERS", "ALSOFT_CONF", "XAUTHORITY")}
     # No Mono or Gecko installer pops up while the prefix is made.
     env.update(WINEPREFIX=prefix, WINEDEBUG="-all", WINEDLLOVERRIDES="mscoree,mshtml=")
     return env
 
 
 class WindowsGame(Game):
-    """The game unpacked from the zip into a folder of its own and started there under Wine."""
+    """The game unpacked from the zip into a folder of its own and started there under Wine, where OpenAL
+    finds what sound there is."""
 
     def __init__(self, zip_path, prefix, settings=None, without=()):
         self.unpacked = unpack(zip_path)
-        super().__init__(EXE, os.path.join(self.unpacked, "resources"), settings, without)
+        super().__init__(["wine", EXE], os.path.join(self.unpacked, "resources"), settings, without, sound=None)
         self.programs = sorted(name for name in os.listdir(self.unpacked) if name.lower().endswith((".exe", ".dll")))
         for name in self.programs:
             shutil.copy(os.path.join(self.unpacked, name), self.folder)
         self.prefix = prefix
-
-    def _start(self):
-        self.display = self._start_xserver()
-        self.env = wine_environment(self.prefix)
         # The game's own stderr does not reach here (it is a windowed
         # program), but OpenAL Soft's log tells what became of the sound.
         self.sound_log = os.path.join(self.top, "rig", "openal.log")
         windows_path = "Z:" + self.sound_log.replace("/", "\\")
-        self.env.update(DISPLAY=self.display, ALSOFT_LOGLEVEL="2", ALSOFT_LOGFILE=windows_path)
-        self.process = subprocess.Popen(
-            ["wine", EXE], cwd=self.folder, env=self.env, stdout=self.log, stderr=self.log, start_new_session=True
-        )
-        self.started = time.monotonic()
-        return self
+        self.env = wine_environment(prefix, self.env)
+        self.env.update(ALSOFT_LOGLEVEL="2", ALSOFT_LOGFILE=windows_path)
 
     def __exit__(self, kind, error, trace):
         super().__exit__(kind, error, trace)
@@ -111,27 +103,8 @@ class WindowsGame(Game):
             return f.read()
 
 
-def start_screen(game, window):
-    return wait_for(lambda: game.look(window), lambda screen: screen.help_text_shown(), 30, "the start screen")
-
-
-def check_hud(screen, **expected):
-    # The number is what counts; OCR now and then loses the colon before it.
-    for label, value in expected.items():
-        seen = screen.hud(label.capitalize())
-        check(re.fullmatch(f"{label.capitalize()}:?{value}", seen), f"the HUD shows {seen!r}, not {label}:{value}")
-
-
-def start_playing(game, window):
-    game.focus(window)
-    game.hold("space", 0.3)
-    return wait_for(lambda: game.look(window), lambda s: not s.help_text_shown(), 10, "the help text gone")
-
-
 def quit_with_escape(game, window):
-    game.focus(window)
-    game.press("Escape")
-    code = game.wait_exit(15)
+    code = game.quit_with_escape(window)
     check(code == 0, f"exit code {code} after ESC")
 
 
@@ -297,7 +270,7 @@ def case_plays(zip_path, prefix):
         check(game.title(window) == TITLE, f"the title is {game.title(window)!r}")
         size = game.geometry(window)[2:]
         check(size == (500, 800), f"the window is {size[0]} x {size[1]}")
-        home = start_screen(game, window)
+        home = start_screen(game, window, timeout=30)
         # Until the game sets its own, Wine gives the window the program's 32 px icon.
         wait_for(lambda: game.icon(window)[:2], lambda size: size == (128, 128), 10, "the window's icon 128 x 128")
         _, _, argb = game.icon(window)
@@ -310,7 +283,7 @@ def case_plays(zip_path, prefix):
             check(line in help_text, f"the help text lacks {line!r}: {help_text!r}")
         check_hud(home, lives=5, score=0, record=0)
 
-        first = start_playing(game, window)
+        _, first = start_playing(game, window)
         game.hold("Down", 0.5)
         moved = game.look(window)
         check(home.foot() and moved.foot() and moved.foot()[1] - home.foot()[1] > 30,
@@ -327,23 +300,21 @@ def case_plays(zip_path, prefix):
 def case_record_survives(zip_path, prefix):
     """A record of 1234 in an LF file shows; a resize writes it back with CR LF; the next start shows it again."""
     require("wine", "Xvfb", "xdotool", "import", "tesseract")
-    with WindowsGame(zip_path, prefix, settings="500\n800\n1234\n" + NOTICE_LINES) as game:
+    with WindowsGame(zip_path, prefix, settings="500\n800\n1234\n" + SETTINGS_NOTICE) as game:
         window = game.find_window(timeout=60)
-        check_hud(start_screen(game, window), lives=5, score=0, record=1234)
+        check_hud(start_screen(game, window, timeout=30), lives=5, score=0, record=1234)
         start_playing(game, window)
         game.hold("Down", 0.3)
         game.x("xdotool", "windowsize", str(window), "640", "960")
         saved = wait_for(game.settings_bytes, lambda data: data.startswith(b"640\r\n"), 15, "the settings rewritten")
-        lines = saved.split(b"\r\n")
-        check(lines[:3] == [b"640", b"960", b"1234"] and len(lines) == 7 and lines[6] == b"",
-              f"the settings file holds {saved!r}")
-        check(b"\n" not in saved.replace(b"\r\n", b""), f"a line of the settings file ends in a bare LF: {saved!r}")
+        expected = ("640\n960\n1234\n" + SETTINGS_NOTICE).replace("\n", "\r\n").encode()
+        check(saved == expected, f"the settings file holds {saved!r}, not {expected!r}")
         quit_with_escape(game, window)
         saved_settings = saved
 
     with WindowsGame(zip_path, prefix, settings=saved_settings.decode()) as again:
         window = again.find_window(timeout=60)
-        check_hud(start_screen(again, window), lives=5, score=0, record=1234)
+        check_hud(start_screen(again, window, timeout=30), lives=5, score=0, record=1234)
         quit_with_escape(again, window)
 
 
@@ -356,15 +327,7 @@ def case_missing_font(zip_path, prefix):
         # Wine's small box font reads with a few slips (Font as Fomnt, W as VW).
         likeness = difflib.SequenceMatcher(None, alphanumeric(MISSING_FONT_MESSAGE), alphanumeric(message)).ratio()
         check(likeness > 0.85 and "Missing font file" in message, f"the box says {message!r}")
-        time.sleep(1)
-        check(game.running(), "the game ended before the box was dismissed")
-
-        game.focus(box)
-        game.hold("Return", 0.2)
-        dismissed = time.monotonic()
-        code = game.wait_exit(15)
-        check(code == 0, f"exit code {code}")
-        check(game.ended - dismissed < 5, f"the game ended {game.ended - dismissed:.1f} s after the box")
+        game.dismiss_warning_box(box, within=5)
 
 
 def case_missing_picture(zip_path, prefix):
@@ -388,20 +351,10 @@ def case_missing_picture(zip_path, prefix):
         check(3.5 < game.ended - shown < 9, f"the notice stood {game.ended - shown:.1f} s")
 
 
-def main():
-    zip_path, prefix, name = sys.argv[1:]
-    case = globals()[f"case_{name}"]
-    print(f"{name}: {case.__doc__}")
-    began = time.monotonic()
-    try:
-        check(os.path.isfile(zip_path), f"no zip at {zip_path}: make it with ./scripts/windows.sh")
-        case(zip_path, prefix)
-    except Failure as failure:
-        print(f"FAILED after {time.monotonic() - began:.1f} s: {failure}")
-        return 1
-    print(f"passed in {time.monotonic() - began:.1f} s")
-    return 0
+def arguments(zip_path, prefix):
+    check(os.path.isfile(zip_path), f"no zip at {zip_path}: make it with ./scripts/windows.sh")
+    return zip_path, prefix
 
 
 if __name__ == "__main__":
-    sys.exit(main())
+    sys.exit(run_case(globals(), arguments))
