@@ -9,7 +9,7 @@ build="$root/build/bench"
 results="$build/results"
 
 "$root/scripts/setup.sh" play
-bench_packages=(libbenchmark-dev valgrind gnuplot-nox time xvfb xauth)
+bench_packages=(libbenchmark-dev valgrind gnuplot-nox time xvfb python3)
 missing=()
 for package in "${bench_packages[@]}"; do
     dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed" || missing+=("$package")
@@ -26,5 +26,5 @@ cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DKWEL_BUILD_TESTS=OFF -
 cmake --build "$build" --target kwel-floor kwel-frames kwel-update-bench -j "$(nproc)"
 
 rm -rf "$results"
-xvfb-run -a -s "-screen 0 1920x1080x24 -nolisten tcp" "$root/bench/measure.sh" "$build" "$results"
+python3 "$root/tests/e2e/xserver.py" "$root/bench/measure.sh" "$build" "$results"
 "$root/bench/report.sh" "$results"

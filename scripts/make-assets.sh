@@ -3,7 +3,7 @@
 #   resources/font   the game's font and its licence (copied from Debian's fonts-quicksand)
 #   resources/img    the five pictures, rasterised from hand-written SVG
 #   resources/sound  the six sound effects, synthesised with sox
-#   src/IconPixels.cpp  the window icon as an embedded RGBA array
+#   src/generated/IconPixels.cpp  the window icon as an embedded RGBA array
 #   packaging/kwel-pebblor-128.png  the same icon for desktop menus
 # The results are committed, so building or playing the game needs none of these tools.
 # Run from anywhere: scripts/make-assets.sh
@@ -78,8 +78,8 @@ rsvg-convert --width 128 --height 128 --format png art/icon.svg --output "$tmp/i
              NR % 6 == 0 { printf "\n" }
              END { if (NR % 6) printf "\n" }'
     echo "};"
-} >src/IconPixels.cpp
-echo "icon    src/IconPixels.cpp (128 x 128)"
+} >src/generated/IconPixels.cpp
+echo "icon    src/generated/IconPixels.cpp (128 x 128)"
 mkdir -p packaging
 cp "$tmp/icon.png" packaging/kwel-pebblor-128.png
 echo "icon    packaging/kwel-pebblor-128.png (128 x 128)"

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Sets up what is missing, builds the game and its tests and runs them all,
-# in three parts side by side, each building and then testing:
+# in four parts side by side, each building and then testing:
 #   1. every test on the plain build (build/test), among them a short session
 #      of the real game under valgrind's memcheck;
 #   2. the tests of the game's code again (the `unit` and `binary` labels),

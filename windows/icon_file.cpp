@@ -1,4 +1,4 @@
-// Writes the window icon's pixels (src/IconPixels.cpp) as a Windows .ico
+// Writes the window icon's pixels (src/generated/IconPixels.cpp) as a Windows .ico
 // file, for the program's resource icon that Explorer shows. Besides the
 // 128 x 128 picture itself it holds 64, 32 and 16 pixel ones, each pixel the
 // average of the block of the large picture it covers, so that small views

@@ -157,8 +157,8 @@ class PortableExecutable:
 
 
 def icon_pixels():
-    """The window icon's RGBA bytes, as src/IconPixels.cpp holds them."""
-    with open(os.path.join(SOURCE_DIR, "src", "IconPixels.cpp")) as f:
+    """The window icon's RGBA bytes, as src/generated/IconPixels.cpp holds them."""
+    with open(os.path.join(SOURCE_DIR, "src", "generated", "IconPixels.cpp")) as f:
         text = f.read()
     return bytes(int(n) for n in re.findall(r"\d+", text[text.index("= {") :]))
 
@@ -243,7 +243,7 @@ def case_resource_icon(zip_path, prefix):
             rgba += bytes((r, g, b, a))
     expected = icon_pixels()
     differing = sum(1 for i in range(0, len(expected), 4) if rgba[i : i + 4] != expected[i : i + 4])
-    check(differing == 0, f"{differing} of the icon's pixels differ from src/IconPixels.cpp")
+    check(differing == 0, f"{differing} of the icon's pixels differ from src/generated/IconPixels.cpp")
 
 
 def case_wine_prefix(zip_path, prefix):
@@ -277,7 +277,7 @@ def case_plays(zip_path, prefix):
         rgba = icon_pixels()
         expected = [int.from_bytes(rgba[i + 3 : i + 4] + rgba[i : i + 3], "big") for i in range(0, len(rgba), 4)]
         differing = sum(1 for seen, wanted in zip(argb, expected) if seen != wanted)
-        check(differing == 0, f"{differing} of the window icon's pixels differ from src/IconPixels.cpp")
+        check(differing == 0, f"{differing} of the window icon's pixels differ from src/generated/IconPixels.cpp")
         help_text = home.read(HELP_BOX, white_ink, lines=8)
         for line in ("Press SPACE bar to restart", "KWEL Pebblor", "Version 1.0, Build 1.0", "You can resize window"):
             check(line in help_text, f"the help text lacks {line!r}: {help_text!r}")
