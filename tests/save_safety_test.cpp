@@ -99,7 +99,8 @@ using SaveSafety = GameTest;
 
 // A child process saves over and over and is killed at a random moment, up
 // to 200 times in 6 seconds: each time the file reads back as one whole
-// save, the last one the child finished or the one before.
+// save, the last one the child finished or the one before, and never older
+// than a save the child had finished.
 TEST_F(SaveSafety, KilledAtRandomMomentsWhileSavingTheFileIsAlwaysWhole)
 {
     start();
@@ -107,19 +108,16 @@ TEST_F(SaveSafety, KilledAtRandomMomentsWhileSavingTheFileIsAlwaysWhole)
     game->saveSettings();
     std::int32_t onDisk = 1000;
 
-    // Kills land anywhere from before the first save to a few saves in. A
-    // fresh child takes a while to get going (its first writes copy the
-    // parent's pages), so on a disk where a save is quick the window is
-    // never shorter than 5 ms, or too few kills would find a finished save.
+    // A fresh child's first save is slow (its first writes copy the parent's
+    // pages), so it says when that save is done; the kill then lands at a
+    // random moment among the next few saves.
     const auto timed = std::chrono::steady_clock::now();
     for (int i = 0; i < 5; ++i)
         game->saveSettings();
     const auto oneSave = (std::chrono::steady_clock::now() - timed) / 5;
-    const auto killWindow = std::max<std::chrono::nanoseconds>(4 * oneSave, std::chrono::milliseconds(5));
     std::mt19937 random(20230101);
-    std::uniform_int_distribution<long> delayNanos(0, killWindow.count());
+    std::uniform_int_distribution<long> delayNanos(0, (4 * oneSave).count());
     int kills = 0;
-    int killsThatFoundProgress = 0;
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(6);
     while (kills < 200 && std::chrono::steady_clock::now() < deadline) {
         int ready[2];
@@ -128,16 +126,18 @@ TEST_F(SaveSafety, KilledAtRandomMomentsWhileSavingTheFileIsAlwaysWhole)
         ASSERT_NE(child, -1);
         if (child == 0) {
             close(ready[0]);
-            const char go = 'g';
-            (void)!write(ready[1], &go, 1);
             for (std::int32_t record = onDisk + 1;; ++record) {
                 game->record = record;
                 game->saveSettings();
+                if (record == onDisk + 1) {
+                    const char saved = 's';
+                    (void)!write(ready[1], &saved, 1);
+                }
             }
         }
         close(ready[1]);
-        char go = 0;
-        ASSERT_EQ(read(ready[0], &go, 1), 1);
+        char saved = 0;
+        ASSERT_EQ(read(ready[0], &saved, 1), 1);
         close(ready[0]);
         std::this_thread::sleep_for(std::chrono::nanoseconds(delayNanos(random)));
         ASSERT_EQ(kill(child, SIGKILL), 0);
@@ -147,14 +147,12 @@ TEST_F(SaveSafety, KilledAtRandomMomentsWhileSavingTheFileIsAlwaysWhole)
         ++kills;
 
         const std::int32_t record = wholeSave(folder.read(settingsFileName));
-        ASSERT_GE(record, onDisk) << "after kill " << kills << " the file is cut or old: \""
+        ASSERT_GT(record, onDisk) << "after kill " << kills << " the file is cut or lost a finished save: \""
                                   << folder.read(settingsFileName) << '"';
-        killsThatFoundProgress += record > onDisk;
         onDisk = record;
     }
 
     EXPECT_GE(kills, 25) << "too few kills in the time given";
-    EXPECT_GT(killsThatFoundProgress, kills / 10) << "the child should finish saves between kills";
     // A save cut short leaves its temporary file, KWEL_Pebblor.CFG.<pid>.tmp;
     // nothing reads it.
     const std::string temporaryStart = std::string(settingsFileName) + ".";
@@ -168,10 +166,10 @@ TEST_F(SaveSafety, KilledAtRandomMomentsWhileSavingTheFileIsAlwaysWhole)
         else
             EXPECT_TRUE(name == settingsFileName || name == "resources") << name;
     }
+    EXPECT_GT(leftovers, kills / 10) << "the kills should land in the middle of saves";
     std::cout << kills << " kills (a save takes "
               << std::chrono::duration_cast<std::chrono::microseconds>(oneSave).count() << " us), "
-              << killsThatFoundProgress << " found newer saves, " << leftovers
-              << " cut saves left a temporary file\n";
+              << leftovers << " cut saves left a temporary file\n";
 
     // Every child is gone: the next game to start clears their files away.
     game.reset();
