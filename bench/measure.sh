@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Runs every measurement of the game and the floor, one after another, and
 # leaves each result as key=value lines in RESULTS/<name>.txt. Needs an X
-# display (run.sh starts one of its own with tests/e2e/xserver.py). Usage: measure.sh BUILD RESULTS
+# display (run.sh starts one of its own with tests/e2e/xserver.py).
+# Usage: measure.sh BUILD RESULTS
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 mkdir -p "$2"
