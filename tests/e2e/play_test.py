@@ -29,8 +29,9 @@ def case_window(play):
     with play() as game:
         window = game.find_window()
         check(game.title(window) == TITLE, f"the title is {game.title(window)!r}")
-        geometry = game.geometry(window)
-        check(geometry == (710, 140, 500, 800), f"the window stands at (x, y, width, height) {geometry}")
+        # SFML first shows the window at a place of its own; the game then moves it.
+        wait_for(lambda: game.geometry(window), lambda g: g == (710, 140, 500, 800), 5,
+                 "the window's (x, y, width, height)")
 
         width, height, pixels = game.icon(window)
         check((width, height, len(pixels)) == (128, 128, 128 * 128), f"the icon is {width} x {height}")
@@ -347,9 +348,12 @@ def other_window(game):
 
 
 def key_down_up(game, key):
-    """A key put down and let up at once, as a tap: returns the recording's time once it was down."""
+    """A tap as a player's finger makes it, down for a tenth of a second: the game reads the keys once a
+    frame, so a shorter one could fall between two frames of a busy machine. Returns the recording's time
+    once the key was down."""
     game.x("xdotool", "keydown", key)
     heard = game.heard()
+    time.sleep(0.1)
     game.x("xdotool", "keyup", key)
     return heard
 
