@@ -17,6 +17,7 @@
 
 #include <csignal>
 #include <sys/mount.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -107,6 +108,10 @@ TEST_F(SaveSafety, KilledAtRandomMomentsWhileSavingTheFileIsAlwaysWhole)
     game->record = 1000;
     game->saveSettings();
     std::int32_t onDisk = 1000;
+    // A record only its player may read, and no mask to hide a save that
+    // lets others read its new file for a moment.
+    fs::permissions(settingsFileName, fs::perms::owner_read | fs::perms::owner_write);
+    const mode_t mask = umask(0);
 
     // A fresh child's first save is slow (its first writes copy the parent's
     // pages), so it says when that save is done; the kill then lands at a
@@ -152,6 +157,7 @@ TEST_F(SaveSafety, KilledAtRandomMomentsWhileSavingTheFileIsAlwaysWhole)
         onDisk = record;
     }
 
+    umask(mask);
     EXPECT_GE(kills, 25) << "too few kills in the time given";
     // A save cut short leaves its temporary file, KWEL_Pebblor.CFG.<pid>.tmp;
     // nothing reads it.
@@ -161,9 +167,12 @@ TEST_F(SaveSafety, KilledAtRandomMomentsWhileSavingTheFileIsAlwaysWhole)
         const bool temporary = name.rfind(temporaryStart, 0) == 0 &&
                                name.size() > temporaryStart.size() + 4 &&
                                name.compare(name.size() - 4, 4, ".tmp") == 0;
-        if (temporary)
+        if (temporary) {
             ++leftovers;
-        else
+            EXPECT_EQ(fs::status(name).permissions() & (fs::perms::group_all | fs::perms::others_all),
+                      fs::perms::none)
+                << name << " could be read by others";
+        } else
             EXPECT_TRUE(name == settingsFileName || name == "resources") << name;
     }
     EXPECT_GT(leftovers, kills / 10) << "the kills should land in the middle of saves";
@@ -193,7 +202,7 @@ TEST_F(SaveSafety, OnAFullDiskTheOldFileStaysAndTheGameGoesOn)
     game->record = 3000;
 
     fake.resize(640, 960);
-    frames(3);
+    settle();
     EXPECT_EQ(folder.read(fs::path("disk") / settingsFileName), old);
     EXPECT_EQ(namesIn("."), (std::vector<std::string>{settingsFileName, "filler"}))
         << "no temporary file is left behind";
@@ -202,7 +211,7 @@ TEST_F(SaveSafety, OnAFullDiskTheOldFileStaysAndTheGameGoesOn)
 
     fs::remove("filler");
     fake.resize(700, 1000);
-    frame();
+    settle();
     EXPECT_EQ(folder.read(fs::path("disk") / settingsFileName), savedSettings(700, 1000, 3000));
 }
 

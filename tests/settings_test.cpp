@@ -93,6 +93,16 @@ void givePlayer(const std::filesystem::path& path)
     }
 }
 
+// Gives a file an owner and a group that differ from each other and from
+// root's, so that a save that mixes them up shows.
+constexpr gid_t daemonGroup = 1;
+void giveOthers(const std::filesystem::path& path)
+{
+    if (runAsRoot()) {
+        ASSERT_EQ(lchown(path.c_str(), nobody, daemonGroup), 0) << path;
+    }
+}
+
 struct stat statOf(const std::filesystem::path& path)
 {
     struct stat status {};
@@ -173,7 +183,7 @@ TEST_F(SettingsFile, SaveWritesSixLinesWithTheFieldSizeUntilAResize)
     EXPECT_EQ(folder.read("KWEL_Pebblor.CFG"), "500\n800\n1200\n" + fixedSettingsLines);
 
     fake.resize(640, 960);
-    frame();
+    settle();
     EXPECT_EQ(folder.read("KWEL_Pebblor.CFG"), "640\n960\n1200\n" + fixedSettingsLines);
     game->record = 1300;
     game->saveSettings();
@@ -273,7 +283,7 @@ TEST(SettingsFileAsThePlayerMadeIt, ASaveKeepsLinksModesOwnersAndReadOnlyFiles)
         {"a file of another owner and group",
          [&](const PlayFolder& folder) {
              plainFile(0640, before)(folder);
-             givePlayer(folder.path(record));
+             giveOthers(folder.path(record));
          },
          false, false, resized, 0640, "", ""},
         {"a link to a file in another folder",
@@ -293,6 +303,16 @@ TEST(SettingsFileAsThePlayerMadeIt, ASaveKeepsLinksModesOwnersAndReadOnlyFiles)
              fs::create_symlink("sync/middle.cfg", folder.path(record));
          },
          false, false, resized, 0640, "sync/deep/saved.cfg", ""},
+        {"a link to a link in another folder that names its file from there",
+         [&](const PlayFolder& folder) {
+             fs::create_directory(folder.path("sync"));
+             plainFile(0644, before)(folder);
+             fs::rename(folder.path(record), folder.path("sync/saved.cfg"));
+             folder.write("saved.cfg", before);
+             fs::create_symlink("saved.cfg", folder.path("sync/link.cfg"));
+             fs::create_symlink("sync/link.cfg", folder.path(record));
+         },
+         false, true, caught, 0644, "sync/saved.cfg", ""},
         {"a link to a file not made yet",
          [&](const PlayFolder& folder) {
              fs::create_directory(folder.path("shared"));
@@ -313,6 +333,12 @@ TEST(SettingsFileAsThePlayerMadeIt, ASaveKeepsLinksModesOwnersAndReadOnlyFiles)
              givePlayer(folder.path(record));
          },
          true, true, before, 0444, "", ""},
+        {"a file of another player, writable by all, in a shared folder",
+         [&](const PlayFolder& folder) {
+             fs::permissions(folder.path("."), static_cast<fs::perms>(01777));
+             plainFile(0666, wideBefore)(folder);
+         },
+         true, true, "500\n800\n5000\n" + fixedSettingsLines, 0666, "", ""},
         {"a writable file in a folder that takes no new file",
          [&](const PlayFolder& folder) {
              plainFile(0644, wideBefore)(folder);
@@ -353,6 +379,8 @@ TEST(SettingsFileAsThePlayerMadeIt, ASaveKeepsLinksModesOwnersAndReadOnlyFiles)
             } else {
                 seam.resize(640, 960);
                 game.processEvents();
+                seam.advance(sf::milliseconds(300));
+                game.processEvents();
             }
             EXPECT_TRUE(game.window->isOpen());
             EXPECT_EQ(game.settingsFile, nullptr);
@@ -377,8 +405,89 @@ TEST(SettingsFileAsThePlayerMadeIt, ASaveKeepsLinksModesOwnersAndReadOnlyFiles)
     }
 }
 
-// A save cut short leaves its temporary file, <record>.<pid>.tmp, beside the
-// file the record is in. A game that starts removes those of processes that
+// Anyone who may write into the record's folder can guess the name of the
+// file a save makes (the process number is no secret) and put something
+// there first: a link to another of the player's files, or a file. The save
+// never opens what it finds there, leaves it as it is, and takes the next
+// free name; the file the link leads to stays as it was, and the record is
+// a plain file with the new values.
+TEST(SettingsFileAmongOthers, WhatIsPlantedAtTheSavesNameIsLeftAloneAndLeadsNowhere)
+{
+    namespace fs = std::filesystem;
+    const std::string ours = "KWEL_Pebblor.CFG." + std::to_string(getpid());
+    struct Planted {
+        std::string name;
+        std::string link; // what it links to; a plain file when empty
+    };
+    struct Row {
+        const char* name;
+        std::vector<Planted> planted;
+    };
+    const Row rows[] = {
+        {"a link to a file elsewhere", {{ours + ".tmp", "elsewhere/precious.txt"}}},
+        {"links at the first two names",
+         {{ours + ".tmp", "elsewhere/precious.txt"}, {ours + ".1.tmp", "elsewhere/precious.txt"}}},
+        {"a link to a file not made yet", {{ours + ".tmp", "elsewhere/new.txt"}}},
+        {"a file", {{ours + ".tmp", ""}}},
+    };
+    const std::string precious = "the player's own words\n";
+    for (const Row& row : rows) {
+        for (const bool recordBefore : {true, false}) {
+            SCOPED_TRACE(std::string(row.name) + (recordBefore ? ", with a record" : ", the first save"));
+            FakeSeam seam;
+            UseSeam useSeam(seam);
+            PlayFolder folder;
+            fs::create_directory(folder.path("elsewhere"));
+            folder.write("elsewhere/precious.txt", precious);
+            fs::permissions(folder.path("elsewhere/precious.txt"), static_cast<fs::perms>(0640));
+            giveOthers(folder.path("elsewhere/precious.txt"));
+            if (recordBefore) {
+                folder.write("KWEL_Pebblor.CFG", "500\n800\n50\n" + fixedSettingsLines);
+                fs::permissions(folder.path("KWEL_Pebblor.CFG"), static_cast<fs::perms>(0604));
+            }
+            for (const Planted& planted : row.planted) {
+                if (planted.link.empty())
+                    folder.write(planted.name, "a live game's save\n");
+                else
+                    fs::create_symlink(planted.link, folder.path(planted.name));
+            }
+            const struct stat preciousBefore = statOf(folder.path("elsewhere/precious.txt"));
+            std::vector<std::string> names = namesUnder(folder.path("."));
+            if (!recordBefore)
+                names.push_back("KWEL_Pebblor.CFG");
+            std::sort(names.begin(), names.end());
+
+            KWELFoot game;
+            game.record = 777;
+            game.saveSettings();
+
+            EXPECT_EQ(folder.read("elsewhere/precious.txt"), precious);
+            const struct stat preciousAfter = statOf(folder.path("elsewhere/precious.txt"));
+            EXPECT_EQ(octal(preciousAfter.st_mode), "0640");
+            EXPECT_EQ(preciousAfter.st_uid, preciousBefore.st_uid);
+            EXPECT_EQ(preciousAfter.st_gid, preciousBefore.st_gid);
+            EXPECT_FALSE(fs::exists(folder.path("elsewhere/new.txt")));
+            for (const Planted& planted : row.planted) {
+                if (planted.link.empty()) {
+                    EXPECT_EQ(folder.read(planted.name), "a live game's save\n");
+                } else {
+                    ASSERT_TRUE(fs::is_symlink(folder.path(planted.name))) << planted.name;
+                    EXPECT_EQ(fs::read_symlink(folder.path(planted.name)), planted.link);
+                }
+            }
+            EXPECT_FALSE(fs::is_symlink(folder.path("KWEL_Pebblor.CFG")));
+            EXPECT_EQ(folder.read("KWEL_Pebblor.CFG"), "500\n800\n777\n" + fixedSettingsLines);
+            if (recordBefore) {
+                EXPECT_EQ(octal(statOf(folder.path("KWEL_Pebblor.CFG")).st_mode), "0604");
+            }
+            EXPECT_EQ(namesUnder(folder.path(".")), names);
+        }
+    }
+}
+
+// A save cut short leaves its temporary file, <record>.<pid>.tmp (or
+// <record>.<pid>.<n>.tmp when that name was taken), beside the file the
+// record is in. A game that starts removes those of processes that
 // no longer run, and never one of a game that runs and may be saving.
 TEST(SettingsFileLeftovers, StartUpRemovesTheTemporaryFilesOfProcessesThatNoLongerRun)
 {
@@ -416,23 +525,41 @@ TEST(SettingsFileLeftovers, StartUpRemovesTheTemporaryFilesOfProcessesThatNoLong
         folder.write(row.file, "500\n800\n50\n" + fixedSettingsLines);
         if (row.link != nullptr)
             fs::create_symlink(row.link, folder.path("KWEL_Pebblor.CFG"));
-        const std::string ofDead = row.file + "." + std::to_string(dead) + ".tmp";
-        const std::string ofLive = row.file + "." + std::to_string(live) + ".tmp";
-        const std::string alike[] = {row.file + ".0" + std::to_string(dead) + ".tmp",
-                                     row.file + "." + std::to_string(dead) + ".tmp.old", row.file + ".backup",
-                                     "shared/other." + std::to_string(dead) + ".tmp"};
-        for (const std::string& name : {ofDead, ofLive})
+        const std::string deadSaver = row.file + "." + std::to_string(dead);
+        const std::string liveSaver = row.file + "." + std::to_string(live);
+        const std::vector<std::string> ofDead = {deadSaver + ".tmp", deadSaver + ".1.tmp",
+                                                 deadSaver + ".42.tmp"};
+        const std::vector<std::string> ofLive = {liveSaver + ".tmp", liveSaver + ".1.tmp"};
+        const std::vector<std::string> alike = {row.file + ".0" + std::to_string(dead) + ".tmp",
+                                                deadSaver + ".tmp.old",
+                                                deadSaver + ".0.tmp",
+                                                deadSaver + ".01.tmp",
+                                                deadSaver + ".1.2.tmp",
+                                                deadSaver + "..tmp",
+                                                row.file + ".backup",
+                                                "shared/other." + std::to_string(dead) + ".tmp"};
+        for (const auto& group : {ofDead, alike})
+            for (const std::string& name : group)
+                folder.write(name, "500\n800\n");
+        for (const std::string& name : ofLive)
             folder.write(name, "500\n800\n");
-        for (const std::string& name : alike)
-            folder.write(name, "500\n800\n");
+        // A link at a dead game's name was put there by someone else: it
+        // stays, and so does what it leads to.
+        folder.write("shared/precious.txt", "the player's own words\n");
+        const std::string planted = deadSaver + ".7.tmp";
+        fs::create_symlink(fs::absolute(folder.path("shared/precious.txt")), folder.path(planted));
 
         KWELFoot game;
 
         EXPECT_EQ(game.record, 50);
-        EXPECT_FALSE(folder.exists(ofDead));
-        EXPECT_TRUE(folder.exists(ofLive));
+        for (const std::string& name : ofDead)
+            EXPECT_FALSE(folder.exists(name)) << name;
+        for (const std::string& name : ofLive)
+            EXPECT_TRUE(folder.exists(name)) << name;
         for (const std::string& name : alike)
             EXPECT_TRUE(folder.exists(name)) << name;
+        EXPECT_TRUE(fs::is_symlink(folder.path(planted)));
+        EXPECT_EQ(folder.read("shared/precious.txt"), "the player's own words\n");
     }
     close(hold[1]);
     waitpid(live, nullptr, 0);

@@ -82,6 +82,35 @@ void FakeSeam::playCue(const sf::SoundBuffer& buffer)
         cues.push_back(&buffer);
 }
 
+void FakeSeam::pauseCues()
+{
+    if (voices != nullptr)
+        voices->pauseAll();
+}
+
+void FakeSeam::resumeCues()
+{
+    if (voices != nullptr)
+        voices->resumeAll();
+}
+
+void FakeSeam::stopCues()
+{
+    if (voices != nullptr)
+        voices->stopAll();
+}
+
+void FakeSeam::press(sf::Keyboard::Key key)
+{
+    if (!keys[key] && focused) {
+        sf::Event event;
+        event.type = sf::Event::KeyPressed;
+        event.key = {key, false, false, false, false};
+        events.push_back(event);
+    }
+    keys[key] = true;
+}
+
 void FakeSeam::resize(unsigned width, unsigned height)
 {
     sf::Event event;
