@@ -40,10 +40,12 @@ bool FakeSeam::pollEvent(sf::Window& window, sf::Event& event)
         while (window.pollEvent(dropped)) {
         }
     }
-    if (events.empty())
+    if (nextEvent == events.size()) {
+        events.clear();
+        nextEvent = 0;
         return false;
-    event = events.front();
-    events.pop_front();
+    }
+    event = events[nextEvent++];
     return true;
 }
 

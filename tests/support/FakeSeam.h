@@ -6,7 +6,6 @@
 #include <SFML/System/Clock.hpp>
 
 #include <array>
-#include <deque>
 #include <functional>
 #include <string>
 #include <vector>
@@ -30,8 +29,9 @@ public:
     long processMillis = 10000;
     bool focused = true;
     std::array<bool, sf::Keyboard::KeyCount> keys{};
-    // The window events the game sees.
-    std::deque<sf::Event> events;
+    // The window events the game sees, in order. Once all are read the list
+    // starts anew, keeping its memory, so a long run allocates nothing here.
+    std::vector<sf::Event> events;
     unsigned frameLimit = 0;
     sf::Time frameTime = sf::microseconds(16667);
 
@@ -94,4 +94,5 @@ public:
 
 private:
     sf::Clock realClock;
+    std::size_t nextEvent = 0;
 };
