@@ -99,9 +99,9 @@ using SaveSafety = GameTest;
 } // namespace
 
 // A child process saves over and over and is killed at a random moment, up
-// to 200 times in 6 seconds: each time the file reads back as one whole
-// save, the last one the child finished or the one before, and never older
-// than a save the child had finished.
+// to 200 times in 6 seconds (longer on a slow disk, for 25 at least): each time the file reads back as one
+// whole save, the last one the child finished or the one before, and never older than a save the child had
+// finished.
 TEST_F(SaveSafety, KilledAtRandomMomentsWhileSavingTheFileIsAlwaysWhole)
 {
     start();
@@ -123,8 +123,14 @@ TEST_F(SaveSafety, KilledAtRandomMomentsWhileSavingTheFileIsAlwaysWhole)
     std::mt19937 random(20230101);
     std::uniform_int_distribution<long> delayNanos(0, (4 * oneSave).count());
     int kills = 0;
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(6);
-    while (kills < 200 && std::chrono::steady_clock::now() < deadline) {
+    // Six seconds, or longer on a disk made slow by other work, until the
+    // kills are enough to say something; a minute at most.
+    const auto began = std::chrono::steady_clock::now();
+    const auto enoughTime = [&](int killed) {
+        const auto spent = std::chrono::steady_clock::now() - began;
+        return spent > std::chrono::seconds(60) || (spent > std::chrono::seconds(6) && killed >= 25);
+    };
+    while (kills < 200 && !enoughTime(kills)) {
         int ready[2];
         ASSERT_EQ(pipe(ready), 0);
         const pid_t child = fork();
