@@ -99,9 +99,10 @@ using SaveSafety = GameTest;
 } // namespace
 
 // A child process saves over and over and is killed at a random moment, up
-// to 200 times in 6 seconds (longer on a slow disk, for 25 at least): each time the file reads back as one
-// whole save, the last one the child finished or the one before, and never older than a save the child had
-// finished.
+// to 200 times in 6 seconds (longer on a disk slowed by other work, for 25
+// kills at least): each time the file reads back as one whole save, the last
+// one the child finished or the one before, and never older than a save the
+// child had finished.
 TEST_F(SaveSafety, KilledAtRandomMomentsWhileSavingTheFileIsAlwaysWhole)
 {
     start();
