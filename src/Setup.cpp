@@ -107,7 +107,7 @@ void readRecordFile(KWELFoot& game)
     // Saves cut short by a kill leave their temporary files; those of games
     // that no longer run are cleared away here.
     platform::removeLeftoverRewrites(settingsFileName);
-    game.settingsFile = std::fopen(settingsFileName, "r");
+    game.settingsFile = platform::openPlainFile(settingsFileName);
     if (game.settingsFile != nullptr) {
         game.record = readRecord(game.settingsFile);
         std::fclose(game.settingsFile);

@@ -252,6 +252,15 @@ TEST_F(Pause, StoppedGameIsNeverPausedAndItsClocksRunAsBefore)
         EXPECT_FALSE(game->paused);
         fake.releaseAll();
     }
+
+    // P and SPACE in the same frame: P finds the game stopped, and SPACE
+    // starts it.
+    start();
+    fake.press(Keyboard::P);
+    fake.press(Keyboard::Space);
+    frame();
+    EXPECT_FALSE(game->stopped);
+    EXPECT_FALSE(game->paused);
 }
 
 TEST_F(Pause, WhatStillWorksWhilePausedAndWhatDoesNot)

@@ -44,14 +44,15 @@ std::int32_t wholeSave(const std::string& content)
 // Mounting needs root: ready() says whether it could be had, and why not.
 class ScratchDisk {
 public:
-    ScratchDisk(const fs::path& at, const char* size) : where(at), previous(fs::current_path())
+    // `options`: its size, and whatever else tmpfs takes after it.
+    ScratchDisk(const fs::path& at, const char* options) : where(at), previous(fs::current_path())
     {
         fs::create_directory(where);
         if (geteuid() != 0) {
             why = "mounting a scratch tmpfs needs root";
             return;
         }
-        if (mount("tmpfs", where.c_str(), "tmpfs", 0, (std::string("size=") + size).c_str()) != 0) {
+        if (mount("tmpfs", where.c_str(), "tmpfs", 0, (std::string("size=") + options).c_str()) != 0) {
             why = std::string("cannot mount a scratch tmpfs: ") + std::strerror(errno);
             return;
         }
@@ -72,6 +73,17 @@ public:
     bool makeReadOnly() const
     {
         return mount("tmpfs", where.c_str(), "tmpfs", MS_REMOUNT | MS_RDONLY, nullptr) == 0;
+    }
+
+    // Makes empty files until no more can be made.
+    void fillWithFiles() const
+    {
+        for (int i = 0;; ++i) {
+            std::FILE* name = std::fopen(("name-" + std::to_string(i)).c_str(), "w");
+            if (name == nullptr)
+                return;
+            std::fclose(name);
+        }
     }
 
     // Writes a file that takes up every byte left.
@@ -194,32 +206,48 @@ TEST_F(SaveSafety, KilledAtRandomMomentsWhileSavingTheFileIsAlwaysWhole)
     EXPECT_EQ(game->record, std::min(onDisk, maximumRecord));
 }
 
-// The disk fills up: a save fails without a trace, the old file stays whole
-// and the game plays on; once there is room again the next save goes through.
+// The disk fills up, with data or with files: a save fails without a trace,
+// the old file stays whole and the game plays on; once there is room again
+// the next save goes through.
 TEST_F(SaveSafety, OnAFullDiskTheOldFileStaysAndTheGameGoesOn)
 {
-    start();
-    ScratchDisk disk(folder.path("disk"), "64k");
-    if (!disk.ready())
-        GTEST_SKIP() << disk.whyNot() << " (AFailedWriteLeavesTheOldFileWhole covers a write cut short)";
+    struct Row {
+        const char* name;
+        const char* options;
+        void (ScratchDisk::*fill)() const;
+    };
+    const Row rows[] = {
+        {"no room for another byte", "64k", &ScratchDisk::fill},
+        {"no room for another file", "64k,nr_inodes=8", &ScratchDisk::fillWithFiles},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        start();
+        ScratchDisk disk(folder.path("disk"), row.options);
+        if (!disk.ready())
+            GTEST_SKIP() << disk.whyNot() << " (AFailedWriteLeavesTheOldFileWhole covers a write cut short)";
 
-    const std::string old = savedSettings(500, 800, 1200);
-    std::ofstream(settingsFileName) << old;
-    disk.fill();
-    game->record = 3000;
+        const std::string old = savedSettings(500, 800, 1200);
+        std::ofstream(settingsFileName) << old;
+        (disk.*row.fill)();
+        const std::vector<std::string> full = namesIn(".");
+        game->record = 3000;
 
-    fake.resize(640, 960);
-    settle();
-    EXPECT_EQ(folder.read(fs::path("disk") / settingsFileName), old);
-    EXPECT_EQ(namesIn("."), (std::vector<std::string>{settingsFileName, "filler"}))
-        << "no temporary file is left behind";
-    EXPECT_TRUE(game->window->isOpen());
-    EXPECT_EQ(game->settingsFile, nullptr);
+        fake.resize(640, 960);
+        settle();
+        EXPECT_EQ(folder.read(fs::path("disk") / settingsFileName), old);
+        EXPECT_EQ(namesIn("."), full) << "no temporary file is left behind";
+        EXPECT_TRUE(game->window->isOpen());
+        EXPECT_EQ(game->settingsFile, nullptr);
 
-    fs::remove("filler");
-    fake.resize(700, 1000);
-    settle();
-    EXPECT_EQ(folder.read(fs::path("disk") / settingsFileName), savedSettings(700, 1000, 3000));
+        for (const std::string& name : full)
+            if (name != settingsFileName)
+                fs::remove(name);
+        fake.resize(700, 1000);
+        settle();
+        EXPECT_EQ(folder.read(fs::path("disk") / settingsFileName), savedSettings(700, 1000, 3000));
+        game.reset();
+    }
 }
 
 // A folder the game may not write in: a catch still scores and plays on, the

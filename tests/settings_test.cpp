@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <csignal>
 #include <cstdio>
+#include <fcntl.h>
 #include <filesystem>
 #include <functional>
 #include <grp.h>
@@ -58,13 +59,15 @@ bool runAsRoot()
 
 class Player {
 public:
-    Player()
+    // A player in no group but their own, and in `groups`.
+    explicit Player(const std::vector<gid_t>& groups = {})
     {
         if (!runAsRoot())
             return;
         rootGroups.resize(static_cast<std::size_t>(getgroups(0, nullptr)));
         getgroups(static_cast<int>(rootGroups.size()), rootGroups.data());
-        became = setgroups(0, nullptr) == 0 && setegid(nogroup) == 0 && seteuid(nobody) == 0;
+        became =
+            setgroups(groups.size(), groups.data()) == 0 && setegid(nogroup) == 0 && seteuid(nobody) == 0;
     }
     ~Player()
     {
@@ -96,6 +99,7 @@ void givePlayer(const std::filesystem::path& path)
 // Gives a file an owner and a group that differ from each other and from
 // root's, so that a save that mixes them up shows.
 constexpr gid_t daemonGroup = 1;
+constexpr uid_t daemonUser = 1;
 void giveOthers(const std::filesystem::path& path)
 {
     if (runAsRoot()) {
@@ -148,6 +152,8 @@ TEST(ReadRecord, TakesTheThirdNumberClampedTo10000)
         {"500x800\n1200\n", 0},
         {"500\n800-1200\n", 0},
         {"500\n800\n0001200\n", 1200},
+        // Read in pieces: the record after more than one piece of blanks.
+        {"500\n800\n" + std::string(1000, ' ') + "1200\n", 1200},
     };
     for (const Row& row : rows)
         EXPECT_EQ(recordFrom(row.content), row.record) << '"' << row.content << '"';
@@ -274,8 +280,10 @@ TEST(SettingsFileAsThePlayerMadeIt, ASaveKeepsLinksModesOwnersAndReadOnlyFiles)
         bool byCatch;  // a catch, else a resize to 640 x 960
         std::string after;
         mode_t mode;
-        std::string otherName; // another name of the same file, if any
-        std::string made;      // the file the save makes, if there was none
+        std::string otherName;  // another name of the same file, if any
+        std::string made;       // the file the save makes, if there was none
+        bool keepsOwner = true; // else the player owns the new file
+        std::vector<gid_t> playerGroups = {};
     };
     const Row rows[] = {
         {"a plain file", plainFile(0644, before), false, false, resized, 0644, "", ""},
@@ -333,6 +341,22 @@ TEST(SettingsFileAsThePlayerMadeIt, ASaveKeepsLinksModesOwnersAndReadOnlyFiles)
              givePlayer(folder.path(record));
          },
          true, true, before, 0444, "", ""},
+        {"a file of another owner in a group the player is in",
+         [&](const PlayFolder& folder) {
+             givePlayer(folder.path("."));
+             plainFile(0664, before)(folder);
+             if (runAsRoot()) {
+                 ASSERT_EQ(lchown(folder.path(record).c_str(), 0, daemonGroup), 0);
+             }
+         },
+         true,
+         true,
+         caught,
+         0664,
+         "",
+         "",
+         false,
+         {daemonGroup}},
         {"a file of another player, writable by all, in a shared folder",
          [&](const PlayFolder& folder) {
              fs::permissions(folder.path("."), static_cast<fs::perms>(01777));
@@ -368,7 +392,8 @@ TEST(SettingsFileAsThePlayerMadeIt, ASaveKeepsLinksModesOwnersAndReadOnlyFiles)
         std::sort(names.begin(), names.end());
 
         {
-            std::unique_ptr<Player> player = row.byPlayer ? std::make_unique<Player>() : nullptr;
+            std::unique_ptr<Player> player =
+                row.byPlayer ? std::make_unique<Player>(row.playerGroups) : nullptr;
             ASSERT_TRUE(player == nullptr || player->ordinary()) << "cannot play as nobody";
             if (row.byCatch) {
                 ::startPlaying(game, seam);
@@ -390,7 +415,7 @@ TEST(SettingsFileAsThePlayerMadeIt, ASaveKeepsLinksModesOwnersAndReadOnlyFiles)
         const struct stat now = statOf(record);
         EXPECT_EQ(octal(now.st_mode), octal(row.mode));
         if (existed) {
-            EXPECT_EQ(now.st_uid, old.st_uid);
+            EXPECT_EQ(now.st_uid, row.keepsOwner || !runAsRoot() ? old.st_uid : nobody);
             EXPECT_EQ(now.st_gid, old.st_gid);
         }
         EXPECT_EQ(fs::is_symlink(record), wasLink);
@@ -401,6 +426,61 @@ TEST(SettingsFileAsThePlayerMadeIt, ASaveKeepsLinksModesOwnersAndReadOnlyFiles)
             EXPECT_TRUE(fs::equivalent(record, folder.path(row.otherName)));
             EXPECT_EQ(folder.read(row.otherName), row.after);
         }
+        EXPECT_EQ(namesUnder(folder.path(".")), names);
+    }
+}
+
+// Something at the record's name that is no file: nothing is read from it
+// (a named pipe would keep the game waiting at its start for a writer), the
+// record is 0, and a save leaves it as it is.
+TEST(SettingsFileAsThePlayerMadeIt, WhatIsNoFileIsNeitherReadNorReplaced)
+{
+    namespace fs = std::filesystem;
+    struct Row {
+        const char* name;
+        std::function<void(const PlayFolder&)> make;
+        std::function<bool(const fs::path&)> stillThere;
+    };
+    const Row rows[] = {
+        {"a named pipe with a record waiting in it",
+         [](const PlayFolder& f) {
+             const std::string pipe = f.path("KWEL_Pebblor.CFG").string();
+             ASSERT_EQ(mkfifo(pipe.c_str(), 0644), 0);
+             // Open at both ends, so that opening it to read would not wait;
+             // left open until the test ends.
+             const int writer = open(pipe.c_str(), O_RDWR);
+             ASSERT_NE(writer, -1);
+             const std::string lines = "500\n800\n4000\n";
+             ASSERT_EQ(write(writer, lines.data(), lines.size()), static_cast<ssize_t>(lines.size()));
+         },
+         [](const fs::path& p) { return fs::is_fifo(fs::symlink_status(p)); }},
+        {"a named pipe",
+         [](const PlayFolder& f) { ASSERT_EQ(mkfifo(f.path("KWEL_Pebblor.CFG").c_str(), 0644), 0); },
+         [](const fs::path& p) { return fs::is_fifo(fs::symlink_status(p)); }},
+        {"a loop of links",
+         [](const PlayFolder& f) {
+             fs::create_symlink("loop.cfg", f.path("KWEL_Pebblor.CFG"));
+             fs::create_symlink("KWEL_Pebblor.CFG", f.path("loop.cfg"));
+         },
+         [](const fs::path& p) { return fs::is_symlink(p) && fs::read_symlink(p) == "loop.cfg"; }},
+        {"a folder", [](const PlayFolder& f) { fs::create_directory(f.path("KWEL_Pebblor.CFG")); },
+         [](const fs::path& p) { return fs::is_directory(fs::symlink_status(p)); }},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        FakeSeam seam;
+        UseSeam useSeam(seam);
+        PlayFolder folder;
+        row.make(folder);
+        const std::vector<std::string> names = namesUnder(folder.path("."));
+        // A game that waits for ever at its start fails here.
+        alarm(30);
+        KWELFoot game;
+        alarm(0);
+        EXPECT_EQ(game.record, 0);
+        game.record = 500;
+        game.saveSettings();
+        EXPECT_TRUE(row.stillThere(folder.path("KWEL_Pebblor.CFG")));
         EXPECT_EQ(namesUnder(folder.path(".")), names);
     }
 }
@@ -502,6 +582,9 @@ TEST(SettingsFileLeftovers, StartUpRemovesTheTemporaryFilesOfProcessesThatNoLong
     const pid_t live = fork();
     ASSERT_NE(live, -1);
     if (live == 0) {
+        // The live game is another player's, as on a shared machine.
+        if (runAsRoot())
+            (void)!setuid(daemonUser);
         close(hold[1]);
         char end = 0;
         (void)!read(hold[0], &end, 1);
@@ -513,9 +596,13 @@ TEST(SettingsFileLeftovers, StartUpRemovesTheTemporaryFilesOfProcessesThatNoLong
         const char* name;
         const char* link; // what KWEL_Pebblor.CFG links to, if it is a link
         std::string file; // where the saves write
+        bool byPlayer;    // cleared by another player than the one whose game runs
     };
-    const Row rows[] = {{"beside the record", nullptr, "KWEL_Pebblor.CFG"},
-                        {"beside the file the record links to", "shared/saved.cfg", "shared/saved.cfg"}};
+    const Row rows[] = {
+        {"beside the record", nullptr, "KWEL_Pebblor.CFG", false},
+        {"beside the file the record links to", "shared/saved.cfg", "shared/saved.cfg", false},
+        {"by another player", nullptr, "KWEL_Pebblor.CFG", true},
+    };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         FakeSeam seam;
@@ -535,6 +622,7 @@ TEST(SettingsFileLeftovers, StartUpRemovesTheTemporaryFilesOfProcessesThatNoLong
                                                 deadSaver + ".0.tmp",
                                                 deadSaver + ".01.tmp",
                                                 deadSaver + ".1.2.tmp",
+                                                deadSaver + ".100.tmp",
                                                 deadSaver + "..tmp",
                                                 row.file + ".backup",
                                                 "shared/other." + std::to_string(dead) + ".tmp"};
@@ -549,9 +637,17 @@ TEST(SettingsFileLeftovers, StartUpRemovesTheTemporaryFilesOfProcessesThatNoLong
         const std::string planted = deadSaver + ".7.tmp";
         fs::create_symlink(fs::absolute(folder.path("shared/precious.txt")), folder.path(planted));
 
-        KWELFoot game;
-
-        EXPECT_EQ(game.record, 50);
+        if (row.byPlayer) {
+            // Asking whether a game of another player runs is refused: it
+            // runs, all the same.
+            givePlayer(folder.path("."));
+            Player player;
+            ASSERT_TRUE(player.ordinary());
+            platform::removeLeftoverRewrites("KWEL_Pebblor.CFG");
+        } else {
+            KWELFoot game;
+            EXPECT_EQ(game.record, 50);
+        }
         for (const std::string& name : ofDead)
             EXPECT_FALSE(folder.exists(name)) << name;
         for (const std::string& name : ofLive)

@@ -91,6 +91,11 @@ bool syncToDisk(std::FILE* file)
 
 } // namespace
 
+std::FILE* platform::openPlainFile(const std::string& path)
+{
+    return std::fopen(path.c_str(), "r");
+}
+
 // Windows saves replace the file at its own path: links are not followed,
 // and the new file takes the folder's permissions.
 std::FILE* platform::beginRewrite(const std::string& path, Rewrite& rewrite)
@@ -329,6 +334,21 @@ void keepOwnerAndMode(int descriptor, const struct stat& old)
 }
 
 } // namespace
+
+std::FILE* platform::openPlainFile(const std::string& path)
+{
+    // Without waiting: opening a named pipe would wait for a writer.
+    const int descriptor = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (descriptor == -1)
+        return nullptr;
+    struct stat status {};
+    std::FILE* file = nullptr;
+    if (fstat(descriptor, &status) == 0 && S_ISREG(status.st_mode))
+        file = fdopen(descriptor, "r");
+    if (file == nullptr)
+        close(descriptor);
+    return file;
+}
 
 std::FILE* platform::beginRewrite(const std::string& path, Rewrite& rewrite)
 {

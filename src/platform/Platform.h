@@ -19,6 +19,11 @@ void showWarningBox(const char* caption, const char* text);
 // Whether a window can be opened at all (on X11: the display answers).
 bool displayAvailable();
 
+// Opens the file at `path` for reading in text mode, if it is a plain file:
+// nullptr for anything else (a folder, or a named pipe that would keep the
+// game waiting for a writer).
+std::FILE* openPlainFile(const std::string& path);
+
 // One save of a small file that keeps what the player made of it: a
 // symbolic link stays a link and the file it leads to gets the new content,
 // a file keeps its mode, owner and group, and a file with a second name (a
