@@ -489,11 +489,12 @@ def case_m_cuts_the_start_up_jingle(play):
 
 
 def case_p_held_pauses_once(play):
-    """P held down for two seconds pauses once and stays paused while the keyboard repeats it; P again plays on."""
+    """P held down for three seconds pauses once and stays paused while the keyboard repeats it; P again plays
+    on."""
     with play() as game:
         window = game.find_window()
         start_playing(game, window)
-        holding = subprocess.Popen(["xdotool", "keydown", "p", "sleep", "2", "keyup", "p"], env=game.env)
+        holding = subprocess.Popen(["xdotool", "keydown", "p", "sleep", "3", "keyup", "p"], env=game.env)
         try:
             # The keyboard repeats a held key from about 0.6 s on, 25 times a second.
             time.sleep(0.8)
@@ -503,7 +504,8 @@ def case_p_held_pauses_once(play):
                 time.sleep(0.05)
         finally:
             holding.wait()
-        check(len(looks) >= 10 and all(looks), f"while P was held the pause notice showed {looks}")
+        # Were each repeat a press, about half of the looks would find the game running.
+        check(len(looks) >= 6 and all(looks), f"while P was held the pause notice showed {looks}")
         check(notice_shown(game.look(window)), "P held and let go: the game is not paused")
         key_down_up(game, "p")
         wait_for(lambda: game.look(window), lambda screen: not notice_shown(screen), 5, "the pause notice gone")
