@@ -24,8 +24,9 @@ std::int64_t nanosOf(clockid_t clock)
 [[noreturn]] void usage(const char* problem)
 {
     std::fprintf(stderr,
-                 "%s\nusage: PROGRAM frames|startup|capped [--scene start|play] [--frames N] "
-                 "[--warmup N] [--exact-warmup] [--seconds S] [--trace FILE] [--attribute] [--silent]\n",
+                 "%s\nusage: PROGRAM frames|startup|capped|drag [--scene start|play] [--frames N] "
+                 "[--warmup N] [--exact-warmup] [--seconds S] [--trace FILE] [--attribute] [--silent] "
+                 "[--slow-fsync MS]\n",
                  problem);
     std::exit(2);
 }
@@ -38,7 +39,8 @@ Options parseOptions(int argc, char** argv)
         usage("no mode given");
     Options options;
     options.mode = argv[1];
-    if (options.mode != "frames" && options.mode != "startup" && options.mode != "capped")
+    if (options.mode != "frames" && options.mode != "startup" && options.mode != "capped" &&
+        options.mode != "drag")
         usage("unknown mode");
     for (int i = 2; i < argc; ++i) {
         const std::string name = argv[i];
@@ -67,12 +69,14 @@ Options parseOptions(int argc, char** argv)
             options.seconds = std::atof(value);
         else if (name == "--trace")
             options.trace = value;
+        else if (name == "--slow-fsync")
+            options.slowFsync = std::atoi(value);
         else
             usage("unknown option");
     }
     if (options.scene != "start" && options.scene != "play")
         usage("the scene is start or play");
-    if (options.frames < 1 || options.warmup < 0 || options.seconds <= 0)
+    if (options.frames < 1 || options.warmup < 0 || options.seconds <= 0 || options.slowFsync < 0)
         usage("counts and times must be positive");
     return options;
 }
@@ -135,6 +139,14 @@ double FrameLog::medianIntervalMillis() const
     const auto middle = intervals.begin() + static_cast<std::ptrdiff_t>(intervals.size() / 2);
     std::nth_element(intervals.begin(), middle, intervals.end());
     return static_cast<double>(*middle) * 1e-6;
+}
+
+double FrameLog::longestIntervalMillis() const
+{
+    std::int64_t longest = 0;
+    for (std::size_t i = 1; i < stamps.size(); ++i)
+        longest = std::max(longest, stamps[i] - stamps[i - 1]);
+    return static_cast<double>(longest) * 1e-6;
 }
 
 void FrameLog::reportAndWrite(bool capped, const std::string& tracePath) const

@@ -17,6 +17,8 @@ struct Options {
     // frames: uncapped, as fast as it goes, on steady frames after a warm-up.
     // startup: from launch to the first shown frame, then exit.
     // capped: the window's 60 fps limit, real time, for `seconds`.
+    // drag (the game only): a new window size every frame, as a drag of the
+    // window's edge makes them, uncapped.
     std::string mode;
     // start: the start screen, help text showing. play: a game running.
     std::string scene = "start";
@@ -31,6 +33,8 @@ struct Options {
     bool exactWarmup = false;
     // Put every allocation down to its source (slow: a stack walk each).
     bool attribute = false;
+    // Milliseconds every fsync waits first: a slow disk (the game only).
+    int slowFsync = 0;
 };
 
 Options parseOptions(int argc, char** argv);
@@ -90,6 +94,7 @@ public:
     std::size_t framesLongerThan(std::int64_t nanos) const;
     std::size_t fewestFramesInASecond() const;
     double medianIntervalMillis() const;
+    double longestIntervalMillis() const;
     // One line per frame: its number, its time in milliseconds and what it
     // carried, or "-".
     void write(const std::string& path) const;

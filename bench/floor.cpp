@@ -102,6 +102,10 @@ void frame(sf::RenderWindow& window, const Scene& scene, bool help, bench::Frame
 int main(int argc, char** argv)
 {
     const bench::Options options = bench::parseOptions(argc, argv);
+    if (options.mode == "drag" || options.slowFsync > 0) {
+        std::fputs("floor: the floor saves nothing, so it has no drag to measure\n", stderr);
+        return 2;
+    }
     const bool help = options.scene == "start";
 
     sf::RenderWindow window(sf::VideoMode(500, 800, 32), "KWEL Pebblor floor", sf::Style::Default);

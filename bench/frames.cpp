@@ -5,6 +5,8 @@
 //            screen or in play steered by the pilot
 //   startup  the shipped program's start, up to its first shown frame
 //   capped   the 60 fps limit and real time, for a number of seconds
+//   drag     a new window size every frame, as a drag of the window's edge
+//            sends them, on a disk whose fsync may be made slow
 
 #include "Harness.h"
 #include "KWELFoot.h"
@@ -13,8 +15,31 @@
 #include "Rig.h"
 #include "platform/Platform.h"
 
+#include <dlfcn.h>
+
+#include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <memory>
+#include <thread>
+
+namespace {
+
+// A slower disk than this machine's: every fsync the game makes waits this
+// long first (the drag's --slow-fsync), and is counted.
+std::atomic<int> fsyncDelayMillis{0};
+std::atomic<long> fsyncCalls{0};
+
+} // namespace
+
+extern "C" int fsync(int descriptor)
+{
+    using Fsync = int (*)(int);
+    static const auto realFsync = reinterpret_cast<Fsync>(dlsym(RTLD_NEXT, "fsync"));
+    ++fsyncCalls;
+    std::this_thread::sleep_for(std::chrono::milliseconds(fsyncDelayMillis.load()));
+    return realFsync(descriptor);
+}
 
 namespace {
 
@@ -127,6 +152,55 @@ int measure(const bench::Options& options)
     return 0;
 }
 
+// The start screen while the player drags the window's edge: every frame a
+// new size, `frames` of them, then as many frames at rest. The window is
+// sized every frame; what a save costs (its fsyncs) shows in the frame times.
+int drag(const bench::Options& options)
+{
+    const auto frames = static_cast<std::size_t>(options.frames);
+    bench::FrameLog log(2 * frames);
+    Rig seam(Rig::Time::Fake, Rig::Keys::Pilot, 0, log);
+    UseSeam useSeam(seam.seam);
+    auto game = std::make_shared<KWELFoot>();
+    const auto pass = [&] {
+        game->processEvents();
+        game->update();
+        game->render();
+    };
+    for (int i = 0; i < options.warmup; ++i)
+        pass();
+
+    fsyncDelayMillis = options.slowFsync;
+    fsyncCalls = 0;
+    bench::Measurement measurement;
+    long size = 0;
+    bench::measurePasses(measurement, log, false, 0, frames, [&] {
+        // Out and back in by a pixel a frame, 60 pixels each way.
+        const long step = ++size % 120;
+        const auto grown = static_cast<unsigned>(step < 60 ? step : 120 - step);
+        seam.seam.resize(500 + grown, 800 + grown);
+        pass();
+    });
+    const long dragSyncs = fsyncCalls;
+    const double medianMillis = log.medianIntervalMillis();
+    const double longestMillis = log.longestIntervalMillis();
+    const std::size_t over25Millis = log.framesLongerThan(25000000);
+    const std::int64_t restBegin = bench::wallNanos();
+    for (std::size_t i = 0; i < frames; ++i)
+        pass();
+    const double restSeconds = static_cast<double>(bench::wallNanos() - restBegin) * 1e-9;
+
+    measurement.report(frames, false);
+    bench::report("fsync_millis", options.slowFsync);
+    bench::report("fsyncs_while_dragging", static_cast<double>(dragSyncs));
+    bench::report("fsyncs_after", static_cast<double>(fsyncCalls - dragSyncs));
+    bench::report("median_frame_ms", medianMillis);
+    bench::report("longest_frame_ms", longestMillis);
+    bench::report("frames_over_25ms", static_cast<double>(over25Millis));
+    bench::report("rest_wall_seconds", restSeconds);
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -134,5 +208,7 @@ int main(int argc, char** argv)
     const bench::Options options = bench::parseOptions(argc, argv);
     if (options.mode == "startup")
         return startup();
+    if (options.mode == "drag")
+        return drag(options);
     return measure(options);
 }

@@ -88,6 +88,11 @@ for i in 1 2 3; do
     run "frames-floor-play-$i" "${floor[@]}" frames --scene play --frames 3600 "${trace[@]}"
 done
 
+step "a drag of the window's edge on a slow disk, fsync 15 ms (3 runs)"
+for i in 1 2 3; do
+    run "drag-game-$i" "${game[@]}" drag --frames 180 --slow-fsync 15
+done
+
 step "heap allocations, each put down to its source"
 run allocations-game-play "${game[@]}" frames --scene play --frames 3600 --attribute
 run allocations-floor-play "${floor[@]}" frames --scene play --frames 3600 --attribute

@@ -60,6 +60,12 @@ f_wp=$(per_run frames-floor-play wall_seconds frames 1000)
 g_cp=$(per_run frames-game-play cpu_seconds frames 1000)
 f_cp=$(per_run frames-floor-play cpu_seconds frames 1000)
 
+# --- a drag of the window's edge ---------------------------------------------------------------
+d_median=$(per_run drag-game median_frame_ms)
+d_longest=$(per_run drag-game longest_frame_ms)
+d_syncs=$(per_run drag-game fsyncs_while_dragging)
+d_after=$(per_run drag-game fsyncs_after)
+
 # --- allocations -------------------------------------------------------------------------------
 a() { value "$results/allocations-$1.txt" "$2"; }
 g_ap=$(calc "$(a game-play allocations) / $(a game-play frames)")
@@ -149,6 +155,7 @@ table=$(
 | CPU time per frame, start screen | $(fixed 2 "$g_cs") ms | $(fixed 2 "$f_cs") ms | $(r "$g_cs" "$f_cs") | | | all threads, same runs |
 | Wall time per frame, play | $(fixed 2 "$g_wp") ms | $(fixed 2 "$f_wp") ms | $(r "$g_wp" "$f_wp") | | | uncapped, a scripted minute (3600 frames), median of 3 runs |
 | CPU time per frame, play | $(fixed 2 "$g_cp") ms | $(fixed 2 "$f_cp") ms | $(r "$g_cp" "$f_cp") | | | all threads, same runs |
+| Frame while the window's edge is dragged, fsync 15 ms | median $(fixed 2 "$d_median") ms, longest $(fixed 1 "$d_longest") ms; $(fixed 0 "$d_syncs") fsyncs while dragging, $(fixed 0 "$d_after") once at rest | | | no save while the size changes | $(yes_no "$d_syncs == 0") | a new size every frame for 180 frames, start screen, uncapped, then as many at rest; a save is two fsyncs (file and folder); median of 3 runs |
 | Heap allocations per frame, play: all | $(fixed 2 "$g_ap") | $(fixed 2 "$f_ap") | | | | counting malloc, every thread, the scripted minute |
 | … made by the game's own code | $(fixed 4 "$g_ap_own") ($g_ap_own_total in $g_ap_frames frames) | $(fixed 0 "$f_ap_own") | | 0 | $own_met | $g_ap_catches catches, $g_ap_hits hits, every cue; the rest of the main thread outside SFML's drawing, events, keys and focus |
 | … made by SFML drawing, showing and events | $(fixed 2 "$g_ap_draw") | $(fixed 2 "$f_ap_draw") | | | | found on the call stack |

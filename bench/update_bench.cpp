@@ -66,8 +66,9 @@ void roam(FakeSeam& seam, long frame)
 {
     static const sf::Keyboard::Key pattern[] = {sf::Keyboard::Down, sf::Keyboard::Right, sf::Keyboard::Up,
                                                 sf::Keyboard::Left};
+    // Held, not pressed: update reads no events, and presses would pile up.
     seam.releaseAll();
-    seam.press(pattern[(frame / 45) % 4]);
+    seam.keys[pattern[(frame / 45) % 4]] = true;
 }
 
 void updateStartScreen(benchmark::State& state, FakeSeam& fake, KWELFoot& game)

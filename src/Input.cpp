@@ -13,30 +13,30 @@ bool keyDown(bool focused, sf::Keyboard::Key key)
     return focused && seam().isKeyPressed(key);
 }
 
-// A toggle key counts once, in the frame it goes down, however long it is
-// held.
-bool pressedNow(bool focused, sf::Keyboard::Key key, bool& wasDown)
+// P and M are toggles, taken from the window's key presses: a tap shorter
+// than a frame still counts, and a key held (its repeats are turned off) or
+// still down when the focus comes back counts once, or not at all.
+void toggle(KWELFoot& game, sf::Keyboard::Key key)
 {
-    const bool down = keyDown(focused, key);
-    const bool pressed = down && !wasDown;
-    wasDown = down;
-    return pressed;
+    if (key == sf::Keyboard::M) {
+        game.muted = !game.muted;
+        // Silence at once: the cues already sounding stop too, for good.
+        if (game.muted)
+            seam().stopCues();
+    } else if (key == sf::Keyboard::P && !game.stopped) {
+        game.pausedByPlayer = !game.pausedByPlayer;
+    }
 }
 
-// M mutes in any state. A running game holds still while the window has no
-// focus, so that a player called away loses nothing, and from P until P
-// again (or a click); a stopped game has nothing to hold. While paused, both
-// game clocks stand still: the time away is not counted.
-void followMuteAndPause(KWELFoot& game, bool focused)
+// A running game holds still while the window has no focus, so that a
+// player called away loses nothing, and from P until P again (or a click);
+// a stopped game has nothing to hold. While paused, both game clocks stand
+// still, so the time away is not counted, and the cues sounding hold still
+// with them.
+void followPause(KWELFoot& game, bool focused)
 {
-    if (pressedNow(focused, sf::Keyboard::M, game.muteKeyWasDown))
-        game.muted = !game.muted;
-    const bool pPressed = pressedNow(focused, sf::Keyboard::P, game.pauseKeyWasDown);
     if (game.stopped)
         game.pausedByPlayer = false;
-    else if (pPressed)
-        game.pausedByPlayer = !game.pausedByPlayer;
-
     const bool paused = !game.stopped && (game.pausedByPlayer || !focused);
     if (paused == game.paused)
         return;
@@ -47,6 +47,17 @@ void followMuteAndPause(KWELFoot& game, bool focused)
         else
             clock->resume();
     }
+    if (paused)
+        seam().pauseCues();
+    else
+        seam().resumeCues();
+}
+
+// The window closes once every save that waits is made.
+void quit(KWELFoot& game)
+{
+    finishSaves(game);
+    game.window->close();
 }
 
 } // namespace
@@ -59,14 +70,14 @@ void playCue(const KWELFoot& game, const sf::SoundBuffer& buffer)
 
 void KWELFoot::processEvents()
 {
-    // Every resize is stored, but the window is sized and the settings saved
-    // once per frame: sizing the window inside a burst of resize events makes
-    // X11 answer with more of them, without end.
+    // Every resize is stored, but the window is sized once per frame: sizing
+    // the window inside a burst of resize events makes X11 answer with more
+    // of them, without end. The size is saved once it has settled.
     bool resizedThisFrame = false;
     sf::Event event;
     while (seam().pollEvent(*window, event)) {
         if (event.type == sf::Event::Closed) {
-            window->close();
+            quit(*this);
         } else if (event.type == sf::Event::Resized) {
             // Through a float and back, as the game has always taken the size:
             // every size a screen can have comes back unchanged.
@@ -84,19 +95,23 @@ void KWELFoot::processEvents()
             // "P or click to play on"; a click on a window that has lost the
             // focus gives it back, which ends that pause by itself.
             pausedByPlayer = false;
+        } else if (event.type == sf::Event::KeyPressed) {
+            toggle(*this, event.key.code);
         }
     }
     if (resizedThisFrame) {
         window->setSize({windowWidth, windowHeight});
-        saveSettings();
+        sizeUnsaved = true;
+        sizeChangedAt = seam().now();
     }
+    followUpSaves(*this);
 
     const bool focused = seam().hasFocus(*window);
     if (stopped && keyDown(focused, sf::Keyboard::Space))
         restartGame();
     if (keyDown(focused, sf::Keyboard::Escape))
-        window->close();
-    followMuteAndPause(*this, focused);
+        quit(*this);
+    followPause(*this, focused);
 }
 
 void KWELFoot::restartGame()

@@ -2,6 +2,7 @@
 
 #include "Seam.h"
 #include "Tuning.h"
+#include "platform/Platform.h"
 
 #include <SFML/Audio/SoundBuffer.hpp>
 #include <SFML/Graphics/Color.hpp>
@@ -146,11 +147,19 @@ public:
     // while the window has no focus, and from P until P again or a click.
     bool paused;
     bool pausedByPlayer;
-    bool pauseKeyWasDown;
     bool muted;
-    bool muteKeyWasDown;
     sf::Text pausedText;
     sf::Text playOnText;
+
+    // Saves that wait a moment. A drag of the window's edge sends a new size
+    // every frame: the size is saved once it has held still since
+    // `sizeChangedAt` (and at quit). On Windows, a save whose new file found
+    // the old one held by another program keeps it in `waitingSave`, and
+    // tries again on later frames from `saveWaitingSince` on.
+    bool sizeUnsaved;
+    sf::Time sizeChangedAt;
+    platform::Rewrite waitingSave;
+    sf::Time saveWaitingSince;
 };
 
 // The barrier's sway pattern. It belongs to the process, not to one game:
@@ -208,3 +217,9 @@ void placeTargetUnder(KWELFoot& game, float gapCentreX);
 // Starts a sound cue, unless the player has muted the game: a cue asked for
 // while muted is not started, then or later.
 void playCue(const KWELFoot& game, const sf::SoundBuffer& buffer);
+
+// The saves that wait (Settings.cpp). followUpSaves makes those that are
+// due, once a frame; finishSaves makes every one still waiting, when the
+// game quits.
+void followUpSaves(KWELFoot& game);
+void finishSaves(KWELFoot& game);

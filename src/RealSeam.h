@@ -23,6 +23,9 @@ public:
     bool isKeyPressed(sf::Keyboard::Key key) override { return sf::Keyboard::isKeyPressed(key); }
 
     void playCue(const sf::SoundBuffer& buffer) override { voices.play(buffer); }
+    void pauseCues() override { voices.pauseAll(); }
+    void resumeCues() override { voices.resumeAll(); }
+    void stopCues() override { voices.stopAll(); }
     void warningBox(const char* caption, const char* text) override
     {
         platform::showWarningBox(caption, text);

@@ -28,6 +28,11 @@ public:
     virtual bool isKeyPressed(sf::Keyboard::Key key) = 0;
 
     virtual void playCue(const sf::SoundBuffer& buffer) = 0;
+    // The cues sounding hold still, and later sound on from where they
+    // stood; or stop for good.
+    virtual void pauseCues() = 0;
+    virtual void resumeCues() = 0;
+    virtual void stopCues() = 0;
     virtual void warningBox(const char* caption, const char* text) = 0;
 
     virtual unsigned frameRateLimit() = 0;

@@ -58,8 +58,10 @@ void RecordReader::read(std::string_view piece)
 
 std::int32_t RecordReader::record() const
 {
+    // Reading stops at anything but a number or white space, so a file that
+    // fails holds fewer than three numbers.
     const int numbers = numbersRead + (inNumber ? 1 : 0);
-    if (failed || numbers < numbersInFile)
+    if (numbers < numbersInFile)
         return 0;
     return number > static_cast<std::uint64_t>(maximumRecord) ? maximumRecord
                                                               : static_cast<std::int32_t>(number);

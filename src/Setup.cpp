@@ -98,9 +98,8 @@ void setFirstValues(KWELFoot& game)
     game.riseStep = barrierRise;
     game.paused = false;
     game.pausedByPlayer = false;
-    game.pauseKeyWasDown = false;
     game.muted = false;
-    game.muteKeyWasDown = false;
+    game.sizeUnsaved = false;
 }
 
 void readRecordFile(KWELFoot& game)
@@ -108,7 +107,7 @@ void readRecordFile(KWELFoot& game)
     // Saves cut short by a kill leave their temporary files; those of games
     // that no longer run are cleared away here.
     platform::removeLeftoverRewrites(settingsFileName);
-    game.settingsFile = std::fopen(settingsFileName, "r");
+    game.settingsFile = platform::openPlainFile(settingsFileName);
     if (game.settingsFile != nullptr) {
         game.record = readRecord(game.settingsFile);
         std::fclose(game.settingsFile);
@@ -127,6 +126,8 @@ void openWindow(KWELFoot& game, const sf::VideoMode& desktop)
         sf::VideoMode(game.fieldWidth, game.fieldHeight, 32), "KWEL Pebblor",
         sf::Style::Titlebar | sf::Style::Resize | sf::Style::Close, sf::ContextSettings());
     game.window->setFramerateLimit(seam().frameRateLimit());
+    // P and M toggle once a press, however long the key is held.
+    game.window->setKeyRepeatEnabled(false);
     game.window->setPosition(
         centredWindowPosition(desktop.width, desktop.height, game.fieldWidth, game.fieldHeight));
 
@@ -278,6 +279,8 @@ KWELFoot::KWELFoot()
 
 KWELFoot::~KWELFoot()
 {
+    if (!waitingSave.temporary.empty())
+        platform::abandonRewrite(waitingSave);
     // Releasing a buffer stops and detaches the cues still playing on it.
     for (const auto& sound : soundFiles)
         delete (this->*sound.first);

@@ -70,6 +70,15 @@ inline constexpr float targetLeftOfGap = 40.0f;
 inline constexpr float targetWander = 20.0f;
 inline constexpr float wanderInterval = 1.0f;
 
+// The window's size is saved once it has held still this long: a drag of
+// its edge sends a new size every frame. A save that finds the record file
+// held by another program (on Windows) tries again for this long at most.
+inline constexpr float sizeSettleTime = 0.25f;
+inline constexpr float saveWaitLimit = 1.0f;
+// How often the game tries again when it quits with a save still waiting, in
+// milliseconds.
+inline constexpr long saveRetryMillis = 20;
+
 // How long the missing-files notice stands before the window closes, in
 // milliseconds.
 inline constexpr long missingFilesNoticeMillis = 5000;

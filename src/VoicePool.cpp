@@ -32,12 +32,40 @@ void VoicePool::play(const sf::SoundBuffer& buffer)
     }
 }
 
+void VoicePool::each(sf::Sound::Status status, void (sf::Sound::*action)())
+{
+    for (Group& group : groups)
+        for (sf::Sound& voice : group.voices)
+            if (voice.getStatus() == status)
+                (voice.*action)();
+}
+
+void VoicePool::pauseAll()
+{
+    each(sf::Sound::Playing, &sf::Sound::pause);
+}
+
+void VoicePool::resumeAll()
+{
+    each(sf::Sound::Paused, &sf::Sound::play);
+}
+
+void VoicePool::stopAll()
+{
+    each(sf::Sound::Playing, &sf::Sound::stop);
+    each(sf::Sound::Paused, &sf::Sound::stop);
+}
+
 std::size_t VoicePool::busyVoices() const
 {
-    std::size_t busy = 0;
+    return voicesThat(sf::Sound::Playing) + voicesThat(sf::Sound::Paused);
+}
+
+std::size_t VoicePool::voicesThat(sf::Sound::Status status) const
+{
+    std::size_t count = 0;
     for (const Group& group : groups)
         for (const sf::Sound& voice : group.voices)
-            if (voice.getStatus() != sf::Sound::Stopped)
-                ++busy;
-    return busy;
+            count += voice.getStatus() == status;
+    return count;
 }

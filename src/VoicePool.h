@@ -16,7 +16,15 @@ public:
     static constexpr std::size_t voicesPerBuffer = 4;
 
     void play(const sf::SoundBuffer& buffer);
+    // Every voice that plays holds still; every one that holds still plays
+    // on from where it stood; or every voice stops, for good.
+    void pauseAll();
+    void resumeAll();
+    void stopAll();
+
+    // Voices that play or hold still, and those in one of the two.
     std::size_t busyVoices() const;
+    std::size_t voicesThat(sf::Sound::Status status) const;
 
 private:
     struct Group {
@@ -24,6 +32,8 @@ private:
         std::array<sf::Sound, voicesPerBuffer> voices;
     };
     Group* groupFor(const sf::SoundBuffer& buffer);
+    // Does `action` to every voice in `status`.
+    void each(sf::Sound::Status status, void (sf::Sound::*action)());
 
     std::array<Group, buffers> groups;
 };

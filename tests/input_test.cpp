@@ -5,6 +5,10 @@
 #include <SFML/System/Clock.hpp>
 #include <SFML/System/Sleep.hpp>
 
+#include <functional>
+#include <string>
+#include <vector>
+
 using Input = GameTest;
 using sf::Keyboard;
 
@@ -239,6 +243,7 @@ TEST_F(Input, ResizeIsStoredSavedAndLeavesThePlayFieldAlone)
     EXPECT_EQ(game->windowWidth, 640u);
     EXPECT_EQ(game->windowHeight, 960u);
     EXPECT_EQ(game->window->getSize(), sf::Vector2u(640, 960));
+    settle();
     EXPECT_EQ(folder.read("KWEL_Pebblor.CFG").substr(0, 12), "640\n960\n800\n");
 
     game->stopped = false;
@@ -252,21 +257,119 @@ TEST_F(Input, ResizeEventWithTheSizeTheWindowHasIsNoResize)
 {
     start();
     fake.resize(500, 800); // X11's report of the new window's first size
-    frame();
+    settle();
     EXPECT_FALSE(game->resized);
     EXPECT_FALSE(folder.exists("KWEL_Pebblor.CFG"));
 
+    // From 640 x 960, the echo of the game's own setSize is no resize; any
+    // other size is, one side changed or both.
+    struct Row {
+        unsigned width, height;
+        bool resize;
+    };
+    const Row rows[] = {
+        {640, 960, false}, {640, 1000, true}, {700, 960, true}, {500, 800, true}, {640, 960, true},
+    };
     fake.resize(640, 960);
-    frame();
-    folder.remove("KWEL_Pebblor.CFG");
-    fake.resize(640, 960); // the echo of the game's own setSize
-    frame();
-    EXPECT_FALSE(folder.exists("KWEL_Pebblor.CFG"));
+    settle();
+    for (const Row& row : rows) {
+        SCOPED_TRACE(std::to_string(row.width) + " x " + std::to_string(row.height));
+        folder.remove("KWEL_Pebblor.CFG");
+        fake.resize(row.width, row.height);
+        settle();
+        EXPECT_EQ(folder.exists("KWEL_Pebblor.CFG"), row.resize);
+        if (row.resize) {
+            EXPECT_EQ(folder.read("KWEL_Pebblor.CFG"), savedSettings(row.width, row.height, 0));
+            EXPECT_EQ(game->window->getSize(), sf::Vector2u(row.width, row.height));
+        }
+        EXPECT_TRUE(game->resized);
+    }
+}
 
-    fake.resize(500, 800);
+// A drag of the window's edge sends a new size every frame. The window takes
+// each one at once; the file is written once a size has held still for a
+// quarter of a second, and at quit, never at every frame.
+TEST_F(Input, DragSizesTheWindowEveryFrameAndSavesOnceTheSizeHoldsStill)
+{
+    start();
+    game->record = 300;
+    // Every save of the drag writes another size, so each one shows.
+    std::vector<std::string> saves;
+    const auto frameNotingSaves = [&] {
+        frame();
+        const std::string now = folder.read("KWEL_Pebblor.CFG");
+        if (!now.empty() && (saves.empty() || saves.back() != now))
+            saves.push_back(now);
+    };
+
+    // Three seconds of dragging, a new size every frame, then a second's rest.
+    for (unsigned i = 1; i <= 180; ++i) {
+        fake.resize(50 + i, 80 + i);
+        frameNotingSaves();
+        ASSERT_EQ(game->window->getSize(), sf::Vector2u(50 + i, 80 + i));
+    }
+    for (int i = 0; i < 60; ++i)
+        frameNotingSaves();
+    EXPECT_EQ(saves, std::vector<std::string>{savedSettings(230, 260, 300)});
+
+    // A drag with rests shorter than the quarter second, and one longer.
+    for (unsigned i = 1; i <= 30; ++i) {
+        fake.resize(100 + i, 100);
+        for (int rest = i == 15 ? 30 : 10; rest > 0; --rest)
+            frameNotingSaves();
+    }
+    for (int i = 0; i < 20; ++i)
+        frameNotingSaves();
+    EXPECT_EQ(saves, (std::vector<std::string>{savedSettings(230, 260, 300), savedSettings(115, 100, 300),
+                                               savedSettings(130, 100, 300)}));
+
+    // A catch in the middle of a drag saves at once, with the size of the
+    // moment; the drag goes on, and its last size is saved when it settles.
+    ::startPlaying(*game, fake);
+    fake.resize(60, 90);
     frame();
-    EXPECT_EQ(folder.read("KWEL_Pebblor.CFG").substr(0, 8), "500\n800\n") << "back to 500 x 800 is a resize";
-    EXPECT_TRUE(game->resized);
+    placeFoot(at(game->targetOrthotic).x, at(game->targetOrthotic).y);
+    frame();
+    EXPECT_EQ(folder.read("KWEL_Pebblor.CFG"), savedSettings(60, 90, 300));
+    fake.resize(61, 91);
+    frame();
+    EXPECT_EQ(folder.read("KWEL_Pebblor.CFG"), savedSettings(60, 90, 300));
+    settle();
+    EXPECT_EQ(folder.read("KWEL_Pebblor.CFG"), savedSettings(61, 91, 300));
+}
+
+TEST_F(Input, QuitSavesASizeThatHasNotSettled)
+{
+    struct Row {
+        const char* name;
+        std::function<void(FakeSeam&)> quit;
+    };
+    const Row rows[] = {
+        {"ESC", [](FakeSeam& s) { s.press(Keyboard::Escape); }},
+        {"close button", [](FakeSeam& s) { s.closeRequest(); }},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        folder.remove("KWEL_Pebblor.CFG");
+        start();
+        game->record = 40;
+        fake.resize(640, 960);
+        frame();
+        ASSERT_FALSE(folder.exists("KWEL_Pebblor.CFG"));
+        row.quit(fake);
+        frame();
+        EXPECT_FALSE(game->window->isOpen());
+        EXPECT_EQ(folder.read("KWEL_Pebblor.CFG"), savedSettings(640, 960, 40));
+
+        // Quitting with nothing new to save writes nothing.
+        folder.remove("KWEL_Pebblor.CFG");
+        fake.releaseAll();
+        start();
+        row.quit(fake);
+        frame();
+        EXPECT_FALSE(folder.exists("KWEL_Pebblor.CFG"));
+        fake.releaseAll();
+    }
 }
 
 TEST_F(Input, BurstOfResizesSizesTheWindowOnceToTheLastSize)
@@ -277,6 +380,7 @@ TEST_F(Input, BurstOfResizesSizesTheWindowOnceToTheLastSize)
     frame();
     EXPECT_EQ(game->windowWidth, 710u);
     EXPECT_EQ(game->windowHeight, 1010u);
+    settle();
     EXPECT_EQ(folder.read("KWEL_Pebblor.CFG").substr(0, 9), "710\n1010\n");
 
     // Hand the game what the X server sends back until it has been quiet

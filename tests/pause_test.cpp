@@ -6,6 +6,8 @@
 #include <SFML/Graphics/Image.hpp>
 #include <SFML/Graphics/Texture.hpp>
 
+#include "VoicePool.h"
+
 #include <algorithm>
 #include <cmath>
 #include <functional>
@@ -181,6 +183,42 @@ TEST_F(Pause, PHeldPausesOnceAndPAgainPlaysOn)
     EXPECT_TRUE(game->paused);
 }
 
+// P and M are taken from the window's key presses, not from the keys held
+// when a frame looks: a tap between two frames counts, a key held through a
+// switch to another window and back does not count again.
+TEST_F(Pause, PAndMCountTheirPressesNotTheKeysHeld)
+{
+    startPlaying();
+    const auto tapBetweenFrames = [&](Keyboard::Key key) {
+        sf::Event press;
+        press.type = sf::Event::KeyPressed;
+        press.key = {key, false, false, false, false};
+        fake.events.push_back(press);
+        frame();
+    };
+    tapBetweenFrames(Keyboard::P);
+    EXPECT_TRUE(game->paused);
+    tapBetweenFrames(Keyboard::M);
+    EXPECT_TRUE(game->muted);
+    tapBetweenFrames(Keyboard::P);
+    EXPECT_FALSE(game->paused);
+
+    // Held down for the rest: the focus goes and comes back twice.
+    fake.press(Keyboard::P);
+    fake.press(Keyboard::M);
+    frame();
+    ASSERT_TRUE(game->paused);
+    ASSERT_FALSE(game->muted);
+    for (int i = 0; i < 2; ++i) {
+        fake.focused = false;
+        frames(5);
+        fake.focused = true;
+        frames(5);
+    }
+    EXPECT_TRUE(game->paused);
+    EXPECT_FALSE(game->muted);
+}
+
 TEST_F(Pause, StoppedGameIsNeverPausedAndItsClocksRunAsBefore)
 {
     struct Row {
@@ -214,6 +252,15 @@ TEST_F(Pause, StoppedGameIsNeverPausedAndItsClocksRunAsBefore)
         EXPECT_FALSE(game->paused);
         fake.releaseAll();
     }
+
+    // P and SPACE in the same frame: P finds the game stopped, and SPACE
+    // starts it.
+    start();
+    fake.press(Keyboard::P);
+    fake.press(Keyboard::Space);
+    frame();
+    EXPECT_FALSE(game->stopped);
+    EXPECT_FALSE(game->paused);
 }
 
 TEST_F(Pause, WhatStillWorksWhilePausedAndWhatDoesNot)
@@ -261,7 +308,7 @@ TEST_F(Pause, WhatStillWorksWhilePausedAndWhatDoesNot)
         const sf::Vector2f footBefore = at(game->foot);
 
         row.act(fake);
-        frames(3);
+        settle();
         row.expect(*game, folder);
         EXPECT_EQ(at(game->foot), footBefore);
         fake.releaseAll();
@@ -421,6 +468,65 @@ TEST_F(Mute, MTogglesOnceAPressInEveryStateAndWritesNothing)
         EXPECT_EQ(game->paused, wasPaused);
         EXPECT_FALSE(folder.exists("KWEL_Pebblor.CFG")) << "the choice is not stored";
     }
+}
+
+// The cues already sounding, on the voices the shipped game plays them on:
+// M silences them at once, the start-up jingle too, and they do not come
+// back with M again; a pause holds them still and they sound on after it,
+// unless M silenced them meanwhile.
+TEST_F(Mute, MSilencesSoundingCuesAtOnceAndAPauseHoldsThemStill)
+{
+    VoicePool voices;
+    fake.voices = &voices;
+    const auto playing = [&] { return voices.voicesThat(sf::Sound::Playing); };
+    const auto holding = [&] { return voices.voicesThat(sf::Sound::Paused); };
+
+    // The jingle is longer than a second; every step here takes far less.
+    start();
+    ASSERT_EQ(playing(), 1u) << "the start-up jingle sounds";
+    tap(Keyboard::M);
+    EXPECT_EQ(voices.busyVoices(), 0u) << "the jingle is cut";
+    tap(Keyboard::M);
+    EXPECT_EQ(voices.busyVoices(), 0u) << "a cut cue does not resume";
+    game.reset();
+
+    struct Row {
+        const char* name;
+        std::function<void()> pause;
+        std::function<void()> playOn;
+    };
+    const Row rows[] = {
+        {"P", [&] { tap(Keyboard::P); }, [&] { tap(Keyboard::P); }},
+        {"focus", [&] { fake.focused = false; }, [&] { fake.focused = true; }},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        start();
+        ::startPlaying(*game, fake);
+        ASSERT_EQ(playing(), 1u);
+        row.pause();
+        frame();
+        ASSERT_TRUE(game->paused);
+        EXPECT_EQ(playing(), 0u);
+        EXPECT_EQ(holding(), 1u);
+        row.playOn();
+        frame();
+        ASSERT_FALSE(game->paused);
+        EXPECT_EQ(playing(), 1u) << "sounds on";
+        EXPECT_EQ(holding(), 0u);
+        game.reset();
+    }
+
+    start();
+    ::startPlaying(*game, fake);
+    tap(Keyboard::P);
+    ASSERT_EQ(holding(), 1u);
+    tap(Keyboard::M);
+    EXPECT_EQ(voices.busyVoices(), 0u) << "held still, then silenced";
+    tap(Keyboard::M);
+    tap(Keyboard::P);
+    ASSERT_FALSE(game->paused);
+    EXPECT_EQ(voices.busyVoices(), 0u) << "a silenced cue stays silent";
 }
 
 TEST_F(Mute, MutedPlayStartsNoCueAndMAgainBringsThemBackWithNothingHeldOver)

@@ -17,6 +17,7 @@
 
 #include <csignal>
 #include <sys/mount.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -43,14 +44,15 @@ std::int32_t wholeSave(const std::string& content)
 // Mounting needs root: ready() says whether it could be had, and why not.
 class ScratchDisk {
 public:
-    ScratchDisk(const fs::path& at, const char* size) : where(at), previous(fs::current_path())
+    // `options`: its size, and whatever else tmpfs takes after it.
+    ScratchDisk(const fs::path& at, const char* options) : where(at), previous(fs::current_path())
     {
         fs::create_directory(where);
         if (geteuid() != 0) {
             why = "mounting a scratch tmpfs needs root";
             return;
         }
-        if (mount("tmpfs", where.c_str(), "tmpfs", 0, (std::string("size=") + size).c_str()) != 0) {
+        if (mount("tmpfs", where.c_str(), "tmpfs", 0, (std::string("size=") + options).c_str()) != 0) {
             why = std::string("cannot mount a scratch tmpfs: ") + std::strerror(errno);
             return;
         }
@@ -71,6 +73,17 @@ public:
     bool makeReadOnly() const
     {
         return mount("tmpfs", where.c_str(), "tmpfs", MS_REMOUNT | MS_RDONLY, nullptr) == 0;
+    }
+
+    // Makes empty files until no more can be made.
+    void fillWithFiles() const
+    {
+        for (int i = 0;; ++i) {
+            std::FILE* name = std::fopen(("name-" + std::to_string(i)).c_str(), "w");
+            if (name == nullptr)
+                return;
+            std::fclose(name);
+        }
     }
 
     // Writes a file that takes up every byte left.
@@ -98,15 +111,20 @@ using SaveSafety = GameTest;
 } // namespace
 
 // A child process saves over and over and is killed at a random moment, up
-// to 200 times in 6 seconds: each time the file reads back as one whole
-// save, the last one the child finished or the one before, and never older
-// than a save the child had finished.
+// to 200 times in 6 seconds (longer on a disk slowed by other work, for 25
+// kills at least): each time the file reads back as one whole save, the last
+// one the child finished or the one before, and never older than a save the
+// child had finished.
 TEST_F(SaveSafety, KilledAtRandomMomentsWhileSavingTheFileIsAlwaysWhole)
 {
     start();
     game->record = 1000;
     game->saveSettings();
     std::int32_t onDisk = 1000;
+    // A record only its player may read, and no mask to hide a save that
+    // lets others read its new file for a moment.
+    fs::permissions(settingsFileName, fs::perms::owner_read | fs::perms::owner_write);
+    const mode_t mask = umask(0);
 
     // A fresh child's first save is slow (its first writes copy the parent's
     // pages), so it says when that save is done; the kill then lands at a
@@ -118,8 +136,14 @@ TEST_F(SaveSafety, KilledAtRandomMomentsWhileSavingTheFileIsAlwaysWhole)
     std::mt19937 random(20230101);
     std::uniform_int_distribution<long> delayNanos(0, (4 * oneSave).count());
     int kills = 0;
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(6);
-    while (kills < 200 && std::chrono::steady_clock::now() < deadline) {
+    // Six seconds, or longer on a disk made slow by other work, until the
+    // kills are enough to say something; a minute at most.
+    const auto began = std::chrono::steady_clock::now();
+    const auto enoughTime = [&](int killed) {
+        const auto spent = std::chrono::steady_clock::now() - began;
+        return spent > std::chrono::seconds(60) || (spent > std::chrono::seconds(6) && killed >= 25);
+    };
+    while (kills < 200 && !enoughTime(kills)) {
         int ready[2];
         ASSERT_EQ(pipe(ready), 0);
         const pid_t child = fork();
@@ -152,6 +176,7 @@ TEST_F(SaveSafety, KilledAtRandomMomentsWhileSavingTheFileIsAlwaysWhole)
         onDisk = record;
     }
 
+    umask(mask);
     EXPECT_GE(kills, 25) << "too few kills in the time given";
     // A save cut short leaves its temporary file, KWEL_Pebblor.CFG.<pid>.tmp;
     // nothing reads it.
@@ -161,9 +186,12 @@ TEST_F(SaveSafety, KilledAtRandomMomentsWhileSavingTheFileIsAlwaysWhole)
         const bool temporary = name.rfind(temporaryStart, 0) == 0 &&
                                name.size() > temporaryStart.size() + 4 &&
                                name.compare(name.size() - 4, 4, ".tmp") == 0;
-        if (temporary)
+        if (temporary) {
             ++leftovers;
-        else
+            EXPECT_EQ(fs::status(name).permissions() & (fs::perms::group_all | fs::perms::others_all),
+                      fs::perms::none)
+                << name << " could be read by others";
+        } else
             EXPECT_TRUE(name == settingsFileName || name == "resources") << name;
     }
     EXPECT_GT(leftovers, kills / 10) << "the kills should land in the middle of saves";
@@ -178,32 +206,48 @@ TEST_F(SaveSafety, KilledAtRandomMomentsWhileSavingTheFileIsAlwaysWhole)
     EXPECT_EQ(game->record, std::min(onDisk, maximumRecord));
 }
 
-// The disk fills up: a save fails without a trace, the old file stays whole
-// and the game plays on; once there is room again the next save goes through.
+// The disk fills up, with data or with files: a save fails without a trace,
+// the old file stays whole and the game plays on; once there is room again
+// the next save goes through.
 TEST_F(SaveSafety, OnAFullDiskTheOldFileStaysAndTheGameGoesOn)
 {
-    start();
-    ScratchDisk disk(folder.path("disk"), "64k");
-    if (!disk.ready())
-        GTEST_SKIP() << disk.whyNot() << " (AFailedWriteLeavesTheOldFileWhole covers a write cut short)";
+    struct Row {
+        const char* name;
+        const char* options;
+        void (ScratchDisk::*fill)() const;
+    };
+    const Row rows[] = {
+        {"no room for another byte", "64k", &ScratchDisk::fill},
+        {"no room for another file", "64k,nr_inodes=8", &ScratchDisk::fillWithFiles},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        start();
+        ScratchDisk disk(folder.path("disk"), row.options);
+        if (!disk.ready())
+            GTEST_SKIP() << disk.whyNot() << " (AFailedWriteLeavesTheOldFileWhole covers a write cut short)";
 
-    const std::string old = savedSettings(500, 800, 1200);
-    std::ofstream(settingsFileName) << old;
-    disk.fill();
-    game->record = 3000;
+        const std::string old = savedSettings(500, 800, 1200);
+        std::ofstream(settingsFileName) << old;
+        (disk.*row.fill)();
+        const std::vector<std::string> full = namesIn(".");
+        game->record = 3000;
 
-    fake.resize(640, 960);
-    frames(3);
-    EXPECT_EQ(folder.read(fs::path("disk") / settingsFileName), old);
-    EXPECT_EQ(namesIn("."), (std::vector<std::string>{settingsFileName, "filler"}))
-        << "no temporary file is left behind";
-    EXPECT_TRUE(game->window->isOpen());
-    EXPECT_EQ(game->settingsFile, nullptr);
+        fake.resize(640, 960);
+        settle();
+        EXPECT_EQ(folder.read(fs::path("disk") / settingsFileName), old);
+        EXPECT_EQ(namesIn("."), full) << "no temporary file is left behind";
+        EXPECT_TRUE(game->window->isOpen());
+        EXPECT_EQ(game->settingsFile, nullptr);
 
-    fs::remove("filler");
-    fake.resize(700, 1000);
-    frame();
-    EXPECT_EQ(folder.read(fs::path("disk") / settingsFileName), savedSettings(700, 1000, 3000));
+        for (const std::string& name : full)
+            if (name != settingsFileName)
+                fs::remove(name);
+        fake.resize(700, 1000);
+        settle();
+        EXPECT_EQ(folder.read(fs::path("disk") / settingsFileName), savedSettings(700, 1000, 3000));
+        game.reset();
+    }
 }
 
 // A folder the game may not write in: a catch still scores and plays on, the

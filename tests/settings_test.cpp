@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <csignal>
 #include <cstdio>
+#include <fcntl.h>
 #include <filesystem>
 #include <functional>
 #include <grp.h>
@@ -58,13 +59,15 @@ bool runAsRoot()
 
 class Player {
 public:
-    Player()
+    // A player in no group but their own, and in `groups`.
+    explicit Player(const std::vector<gid_t>& groups = {})
     {
         if (!runAsRoot())
             return;
         rootGroups.resize(static_cast<std::size_t>(getgroups(0, nullptr)));
         getgroups(static_cast<int>(rootGroups.size()), rootGroups.data());
-        became = setgroups(0, nullptr) == 0 && setegid(nogroup) == 0 && seteuid(nobody) == 0;
+        became =
+            setgroups(groups.size(), groups.data()) == 0 && setegid(nogroup) == 0 && seteuid(nobody) == 0;
     }
     ~Player()
     {
@@ -90,6 +93,17 @@ void givePlayer(const std::filesystem::path& path)
 {
     if (runAsRoot()) {
         ASSERT_EQ(lchown(path.c_str(), nobody, nogroup), 0) << path;
+    }
+}
+
+// Gives a file an owner and a group that differ from each other and from
+// root's, so that a save that mixes them up shows.
+constexpr gid_t daemonGroup = 1;
+constexpr uid_t daemonUser = 1;
+void giveOthers(const std::filesystem::path& path)
+{
+    if (runAsRoot()) {
+        ASSERT_EQ(lchown(path.c_str(), nobody, daemonGroup), 0) << path;
     }
 }
 
@@ -131,6 +145,7 @@ TEST(ReadRecord, TakesTheThirdNumberClampedTo10000)
         {"500\n800\n4294967295\n", 10000},
         {"500\n800\n4294967296\n", 10000},
         {"500\n800\n99999999999999999999999999\n", 10000},
+        {"500\n800\n18446744073709551621\n", 10000}, // 2 to the 64th and 5
         {"500\n800\n-5\n", 0},
         {"500\n800\n+5\n", 0},
         {"-500\n800\n1200\n", 0},
@@ -138,6 +153,8 @@ TEST(ReadRecord, TakesTheThirdNumberClampedTo10000)
         {"500x800\n1200\n", 0},
         {"500\n800-1200\n", 0},
         {"500\n800\n0001200\n", 1200},
+        // Read in pieces: the record after more than one piece of blanks.
+        {"500\n800\n" + std::string(1000, ' ') + "1200\n", 1200},
     };
     for (const Row& row : rows)
         EXPECT_EQ(recordFrom(row.content), row.record) << '"' << row.content << '"';
@@ -173,7 +190,7 @@ TEST_F(SettingsFile, SaveWritesSixLinesWithTheFieldSizeUntilAResize)
     EXPECT_EQ(folder.read("KWEL_Pebblor.CFG"), "500\n800\n1200\n" + fixedSettingsLines);
 
     fake.resize(640, 960);
-    frame();
+    settle();
     EXPECT_EQ(folder.read("KWEL_Pebblor.CFG"), "640\n960\n1200\n" + fixedSettingsLines);
     game->record = 1300;
     game->saveSettings();
@@ -264,8 +281,10 @@ TEST(SettingsFileAsThePlayerMadeIt, ASaveKeepsLinksModesOwnersAndReadOnlyFiles)
         bool byCatch;  // a catch, else a resize to 640 x 960
         std::string after;
         mode_t mode;
-        std::string otherName; // another name of the same file, if any
-        std::string made;      // the file the save makes, if there was none
+        std::string otherName;  // another name of the same file, if any
+        std::string made;       // the file the save makes, if there was none
+        bool keepsOwner = true; // else the player owns the new file
+        std::vector<gid_t> playerGroups = {};
     };
     const Row rows[] = {
         {"a plain file", plainFile(0644, before), false, false, resized, 0644, "", ""},
@@ -273,7 +292,7 @@ TEST(SettingsFileAsThePlayerMadeIt, ASaveKeepsLinksModesOwnersAndReadOnlyFiles)
         {"a file of another owner and group",
          [&](const PlayFolder& folder) {
              plainFile(0640, before)(folder);
-             givePlayer(folder.path(record));
+             giveOthers(folder.path(record));
          },
          false, false, resized, 0640, "", ""},
         {"a link to a file in another folder",
@@ -293,6 +312,16 @@ TEST(SettingsFileAsThePlayerMadeIt, ASaveKeepsLinksModesOwnersAndReadOnlyFiles)
              fs::create_symlink("sync/middle.cfg", folder.path(record));
          },
          false, false, resized, 0640, "sync/deep/saved.cfg", ""},
+        {"a link to a link in another folder that names its file from there",
+         [&](const PlayFolder& folder) {
+             fs::create_directory(folder.path("sync"));
+             plainFile(0644, before)(folder);
+             fs::rename(folder.path(record), folder.path("sync/saved.cfg"));
+             folder.write("saved.cfg", before);
+             fs::create_symlink("saved.cfg", folder.path("sync/link.cfg"));
+             fs::create_symlink("sync/link.cfg", folder.path(record));
+         },
+         false, true, caught, 0644, "sync/saved.cfg", ""},
         {"a link to a file not made yet",
          [&](const PlayFolder& folder) {
              fs::create_directory(folder.path("shared"));
@@ -313,6 +342,28 @@ TEST(SettingsFileAsThePlayerMadeIt, ASaveKeepsLinksModesOwnersAndReadOnlyFiles)
              givePlayer(folder.path(record));
          },
          true, true, before, 0444, "", ""},
+        {"a file of another owner in a group the player is in",
+         [&](const PlayFolder& folder) {
+             givePlayer(folder.path("."));
+             plainFile(0664, before)(folder);
+             if (runAsRoot()) {
+                 ASSERT_EQ(lchown(folder.path(record).c_str(), 0, daemonGroup), 0);
+             }
+         },
+         true,
+         true,
+         caught,
+         0664,
+         "",
+         "",
+         false,
+         {daemonGroup}},
+        {"a file of another player, writable by all, in a shared folder",
+         [&](const PlayFolder& folder) {
+             fs::permissions(folder.path("."), static_cast<fs::perms>(01777));
+             plainFile(0666, wideBefore)(folder);
+         },
+         true, true, "500\n800\n5000\n" + fixedSettingsLines, 0666, "", ""},
         {"a writable file in a folder that takes no new file",
          [&](const PlayFolder& folder) {
              plainFile(0644, wideBefore)(folder);
@@ -342,7 +393,8 @@ TEST(SettingsFileAsThePlayerMadeIt, ASaveKeepsLinksModesOwnersAndReadOnlyFiles)
         std::sort(names.begin(), names.end());
 
         {
-            std::unique_ptr<Player> player = row.byPlayer ? std::make_unique<Player>() : nullptr;
+            std::unique_ptr<Player> player =
+                row.byPlayer ? std::make_unique<Player>(row.playerGroups) : nullptr;
             ASSERT_TRUE(player == nullptr || player->ordinary()) << "cannot play as nobody";
             if (row.byCatch) {
                 ::startPlaying(game, seam);
@@ -353,6 +405,8 @@ TEST(SettingsFileAsThePlayerMadeIt, ASaveKeepsLinksModesOwnersAndReadOnlyFiles)
             } else {
                 seam.resize(640, 960);
                 game.processEvents();
+                seam.advance(sf::milliseconds(300));
+                game.processEvents();
             }
             EXPECT_TRUE(game.window->isOpen());
             EXPECT_EQ(game.settingsFile, nullptr);
@@ -362,7 +416,7 @@ TEST(SettingsFileAsThePlayerMadeIt, ASaveKeepsLinksModesOwnersAndReadOnlyFiles)
         const struct stat now = statOf(record);
         EXPECT_EQ(octal(now.st_mode), octal(row.mode));
         if (existed) {
-            EXPECT_EQ(now.st_uid, old.st_uid);
+            EXPECT_EQ(now.st_uid, row.keepsOwner || !runAsRoot() ? old.st_uid : nobody);
             EXPECT_EQ(now.st_gid, old.st_gid);
         }
         EXPECT_EQ(fs::is_symlink(record), wasLink);
@@ -377,8 +431,144 @@ TEST(SettingsFileAsThePlayerMadeIt, ASaveKeepsLinksModesOwnersAndReadOnlyFiles)
     }
 }
 
-// A save cut short leaves its temporary file, <record>.<pid>.tmp, beside the
-// file the record is in. A game that starts removes those of processes that
+// Something at the record's name that is no file: nothing is read from it
+// (a named pipe would keep the game waiting at its start for a writer), the
+// record is 0, and a save leaves it as it is.
+TEST(SettingsFileAsThePlayerMadeIt, WhatIsNoFileIsNeitherReadNorReplaced)
+{
+    namespace fs = std::filesystem;
+    struct Row {
+        const char* name;
+        std::function<void(const PlayFolder&)> make;
+        std::function<bool(const fs::path&)> stillThere;
+    };
+    const Row rows[] = {
+        {"a named pipe with a record waiting in it",
+         [](const PlayFolder& f) {
+             const std::string pipe = f.path("KWEL_Pebblor.CFG").string();
+             ASSERT_EQ(mkfifo(pipe.c_str(), 0644), 0);
+             // Open at both ends, so that opening it to read would not wait;
+             // left open until the test ends.
+             const int writer = open(pipe.c_str(), O_RDWR);
+             ASSERT_NE(writer, -1);
+             const std::string lines = "500\n800\n4000\n";
+             ASSERT_EQ(write(writer, lines.data(), lines.size()), static_cast<ssize_t>(lines.size()));
+         },
+         [](const fs::path& p) { return fs::is_fifo(fs::symlink_status(p)); }},
+        {"a named pipe",
+         [](const PlayFolder& f) { ASSERT_EQ(mkfifo(f.path("KWEL_Pebblor.CFG").c_str(), 0644), 0); },
+         [](const fs::path& p) { return fs::is_fifo(fs::symlink_status(p)); }},
+        {"a loop of links",
+         [](const PlayFolder& f) {
+             fs::create_symlink("loop.cfg", f.path("KWEL_Pebblor.CFG"));
+             fs::create_symlink("KWEL_Pebblor.CFG", f.path("loop.cfg"));
+         },
+         [](const fs::path& p) { return fs::is_symlink(p) && fs::read_symlink(p) == "loop.cfg"; }},
+        {"a folder", [](const PlayFolder& f) { fs::create_directory(f.path("KWEL_Pebblor.CFG")); },
+         [](const fs::path& p) { return fs::is_directory(fs::symlink_status(p)); }},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        FakeSeam seam;
+        UseSeam useSeam(seam);
+        PlayFolder folder;
+        row.make(folder);
+        const std::vector<std::string> names = namesUnder(folder.path("."));
+        // A game that waits for ever at its start fails here.
+        alarm(30);
+        KWELFoot game;
+        alarm(0);
+        EXPECT_EQ(game.record, 0);
+        game.record = 500;
+        game.saveSettings();
+        EXPECT_TRUE(row.stillThere(folder.path("KWEL_Pebblor.CFG")));
+        EXPECT_EQ(namesUnder(folder.path(".")), names);
+    }
+}
+
+// Anyone who may write into the record's folder can guess the name of the
+// file a save makes (the process number is no secret) and put something
+// there first: a link to another of the player's files, or a file. The save
+// never opens what it finds there, leaves it as it is, and takes the next
+// free name; the file the link leads to stays as it was, and the record is
+// a plain file with the new values.
+TEST(SettingsFileAmongOthers, WhatIsPlantedAtTheSavesNameIsLeftAloneAndLeadsNowhere)
+{
+    namespace fs = std::filesystem;
+    const std::string ours = "KWEL_Pebblor.CFG." + std::to_string(getpid());
+    struct Planted {
+        std::string name;
+        std::string link; // what it links to; a plain file when empty
+    };
+    struct Row {
+        const char* name;
+        std::vector<Planted> planted;
+    };
+    const Row rows[] = {
+        {"a link to a file elsewhere", {{ours + ".tmp", "elsewhere/precious.txt"}}},
+        {"links at the first two names",
+         {{ours + ".tmp", "elsewhere/precious.txt"}, {ours + ".1.tmp", "elsewhere/precious.txt"}}},
+        {"a link to a file not made yet", {{ours + ".tmp", "elsewhere/new.txt"}}},
+        {"a file", {{ours + ".tmp", ""}}},
+    };
+    const std::string precious = "the player's own words\n";
+    for (const Row& row : rows) {
+        for (const bool recordBefore : {true, false}) {
+            SCOPED_TRACE(std::string(row.name) + (recordBefore ? ", with a record" : ", the first save"));
+            FakeSeam seam;
+            UseSeam useSeam(seam);
+            PlayFolder folder;
+            fs::create_directory(folder.path("elsewhere"));
+            folder.write("elsewhere/precious.txt", precious);
+            fs::permissions(folder.path("elsewhere/precious.txt"), static_cast<fs::perms>(0640));
+            giveOthers(folder.path("elsewhere/precious.txt"));
+            if (recordBefore) {
+                folder.write("KWEL_Pebblor.CFG", "500\n800\n50\n" + fixedSettingsLines);
+                fs::permissions(folder.path("KWEL_Pebblor.CFG"), static_cast<fs::perms>(0604));
+            }
+            for (const Planted& planted : row.planted) {
+                if (planted.link.empty())
+                    folder.write(planted.name, "a live game's save\n");
+                else
+                    fs::create_symlink(planted.link, folder.path(planted.name));
+            }
+            const struct stat preciousBefore = statOf(folder.path("elsewhere/precious.txt"));
+            std::vector<std::string> names = namesUnder(folder.path("."));
+            if (!recordBefore)
+                names.push_back("KWEL_Pebblor.CFG");
+            std::sort(names.begin(), names.end());
+
+            KWELFoot game;
+            game.record = 777;
+            game.saveSettings();
+
+            EXPECT_EQ(folder.read("elsewhere/precious.txt"), precious);
+            const struct stat preciousAfter = statOf(folder.path("elsewhere/precious.txt"));
+            EXPECT_EQ(octal(preciousAfter.st_mode), "0640");
+            EXPECT_EQ(preciousAfter.st_uid, preciousBefore.st_uid);
+            EXPECT_EQ(preciousAfter.st_gid, preciousBefore.st_gid);
+            EXPECT_FALSE(fs::exists(folder.path("elsewhere/new.txt")));
+            for (const Planted& planted : row.planted) {
+                if (planted.link.empty()) {
+                    EXPECT_EQ(folder.read(planted.name), "a live game's save\n");
+                } else {
+                    ASSERT_TRUE(fs::is_symlink(folder.path(planted.name))) << planted.name;
+                    EXPECT_EQ(fs::read_symlink(folder.path(planted.name)), planted.link);
+                }
+            }
+            EXPECT_FALSE(fs::is_symlink(folder.path("KWEL_Pebblor.CFG")));
+            EXPECT_EQ(folder.read("KWEL_Pebblor.CFG"), "500\n800\n777\n" + fixedSettingsLines);
+            if (recordBefore) {
+                EXPECT_EQ(octal(statOf(folder.path("KWEL_Pebblor.CFG")).st_mode), "0604");
+            }
+            EXPECT_EQ(namesUnder(folder.path(".")), names);
+        }
+    }
+}
+
+// A save cut short leaves its temporary file, <record>.<pid>.tmp (or
+// <record>.<pid>.<n>.tmp when that name was taken), beside the file the
+// record is in. A game that starts removes those of processes that
 // no longer run, and never one of a game that runs and may be saving.
 TEST(SettingsFileLeftovers, StartUpRemovesTheTemporaryFilesOfProcessesThatNoLongerRun)
 {
@@ -393,6 +583,9 @@ TEST(SettingsFileLeftovers, StartUpRemovesTheTemporaryFilesOfProcessesThatNoLong
     const pid_t live = fork();
     ASSERT_NE(live, -1);
     if (live == 0) {
+        // The live game is another player's, as on a shared machine.
+        if (runAsRoot())
+            (void)!setuid(daemonUser);
         close(hold[1]);
         char end = 0;
         (void)!read(hold[0], &end, 1);
@@ -404,9 +597,13 @@ TEST(SettingsFileLeftovers, StartUpRemovesTheTemporaryFilesOfProcessesThatNoLong
         const char* name;
         const char* link; // what KWEL_Pebblor.CFG links to, if it is a link
         std::string file; // where the saves write
+        bool byPlayer;    // cleared by another player than the one whose game runs
     };
-    const Row rows[] = {{"beside the record", nullptr, "KWEL_Pebblor.CFG"},
-                        {"beside the file the record links to", "shared/saved.cfg", "shared/saved.cfg"}};
+    const Row rows[] = {
+        {"beside the record", nullptr, "KWEL_Pebblor.CFG", false},
+        {"beside the file the record links to", "shared/saved.cfg", "shared/saved.cfg", false},
+        {"by another player", nullptr, "KWEL_Pebblor.CFG", true},
+    };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         FakeSeam seam;
@@ -416,23 +613,50 @@ TEST(SettingsFileLeftovers, StartUpRemovesTheTemporaryFilesOfProcessesThatNoLong
         folder.write(row.file, "500\n800\n50\n" + fixedSettingsLines);
         if (row.link != nullptr)
             fs::create_symlink(row.link, folder.path("KWEL_Pebblor.CFG"));
-        const std::string ofDead = row.file + "." + std::to_string(dead) + ".tmp";
-        const std::string ofLive = row.file + "." + std::to_string(live) + ".tmp";
-        const std::string alike[] = {row.file + ".0" + std::to_string(dead) + ".tmp",
-                                     row.file + "." + std::to_string(dead) + ".tmp.old", row.file + ".backup",
-                                     "shared/other." + std::to_string(dead) + ".tmp"};
-        for (const std::string& name : {ofDead, ofLive})
+        const std::string deadSaver = row.file + "." + std::to_string(dead);
+        const std::string liveSaver = row.file + "." + std::to_string(live);
+        const std::vector<std::string> ofDead = {deadSaver + ".tmp", deadSaver + ".1.tmp",
+                                                 deadSaver + ".42.tmp"};
+        const std::vector<std::string> ofLive = {liveSaver + ".tmp", liveSaver + ".1.tmp"};
+        const std::vector<std::string> alike = {row.file + ".0" + std::to_string(dead) + ".tmp",
+                                                deadSaver + ".tmp.old",
+                                                deadSaver + ".0.tmp",
+                                                deadSaver + ".01.tmp",
+                                                deadSaver + ".1.2.tmp",
+                                                deadSaver + ".100.tmp",
+                                                deadSaver + "..tmp",
+                                                row.file + ".backup",
+                                                "shared/other." + std::to_string(dead) + ".tmp"};
+        for (const auto& group : {ofDead, alike})
+            for (const std::string& name : group)
+                folder.write(name, "500\n800\n");
+        for (const std::string& name : ofLive)
             folder.write(name, "500\n800\n");
-        for (const std::string& name : alike)
-            folder.write(name, "500\n800\n");
+        // A link at a dead game's name was put there by someone else: it
+        // stays, and so does what it leads to.
+        folder.write("shared/precious.txt", "the player's own words\n");
+        const std::string planted = deadSaver + ".7.tmp";
+        fs::create_symlink(fs::absolute(folder.path("shared/precious.txt")), folder.path(planted));
 
-        KWELFoot game;
-
-        EXPECT_EQ(game.record, 50);
-        EXPECT_FALSE(folder.exists(ofDead));
-        EXPECT_TRUE(folder.exists(ofLive));
+        if (row.byPlayer) {
+            // Asking whether a game of another player runs is refused: it
+            // runs, all the same.
+            givePlayer(folder.path("."));
+            Player player;
+            ASSERT_TRUE(player.ordinary());
+            platform::removeLeftoverRewrites("KWEL_Pebblor.CFG");
+        } else {
+            KWELFoot game;
+            EXPECT_EQ(game.record, 50);
+        }
+        for (const std::string& name : ofDead)
+            EXPECT_FALSE(folder.exists(name)) << name;
+        for (const std::string& name : ofLive)
+            EXPECT_TRUE(folder.exists(name)) << name;
         for (const std::string& name : alike)
             EXPECT_TRUE(folder.exists(name)) << name;
+        EXPECT_TRUE(fs::is_symlink(folder.path(planted)));
+        EXPECT_EQ(folder.read("shared/precious.txt"), "the player's own words\n");
     }
     close(hold[1]);
     waitpid(live, nullptr, 0);

@@ -6,8 +6,26 @@
 #include <thread>
 
 namespace {
+
 const auto programStart = std::chrono::steady_clock::now();
+
+// The names a save's new file may take beside the file at `path`:
+// `path`.<pid>.tmp, or while that is taken `path`.<pid>.<n>.tmp. One pid
+// per process keeps two games saving at once out of each other's way; a
+// name taken by anything else (even a link someone planted there, which
+// would lead the save elsewhere) is passed by, never opened.
+std::string temporaryName(const std::string& path, long process, int attempt)
+{
+    std::string name = path + "." + std::to_string(process);
+    if (attempt > 0)
+        name += "." + std::to_string(attempt);
+    return name + ".tmp";
 }
+
+// How many names a save tries before it gives up.
+constexpr int temporaryNames = 100;
+
+} // namespace
 
 long platform::processMillis()
 {
@@ -23,8 +41,11 @@ void platform::sleepMillis(long milliseconds)
 
 #ifdef _WIN32
 
+#include <cerrno>
+#include <fcntl.h>
 #include <io.h>
 #include <process.h>
+#include <sys/stat.h>
 #include <windows.h>
 
 void platform::showWarningBox(const char* caption, const char* text)
@@ -38,20 +59,41 @@ bool platform::displayAvailable()
     return true;
 }
 
-std::FILE* platform::createTemporaryBeside(const std::string& path, std::string& temporaryPath)
+namespace {
+
+// A new file beside `path` for writing in text mode, its name stored in
+// `temporaryPath`; nullptr if none can be made.
+std::FILE* createTemporaryBeside(const std::string& path, std::string& temporaryPath)
 {
-    temporaryPath = path + "." + std::to_string(_getpid()) + ".tmp";
-    return std::fopen(temporaryPath.c_str(), "w");
+    for (int attempt = 0; attempt < temporaryNames; ++attempt) {
+        temporaryPath = temporaryName(path, _getpid(), attempt);
+        const int descriptor =
+            _open(temporaryPath.c_str(), _O_WRONLY | _O_CREAT | _O_EXCL | _O_TEXT, _S_IREAD | _S_IWRITE);
+        if (descriptor == -1) {
+            if (errno == EEXIST)
+                continue;
+            return nullptr;
+        }
+        std::FILE* file = _fdopen(descriptor, "w");
+        if (file == nullptr) {
+            _close(descriptor);
+            std::remove(temporaryPath.c_str());
+        }
+        return file;
+    }
+    return nullptr;
 }
 
-bool platform::syncToDisk(std::FILE* file)
+bool syncToDisk(std::FILE* file)
 {
     return std::fflush(file) == 0 && _commit(_fileno(file)) == 0;
 }
 
-bool platform::replaceFile(const std::string& from, const std::string& to)
+} // namespace
+
+std::FILE* platform::openPlainFile(const std::string& path)
 {
-    return MoveFileExA(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
+    return std::fopen(path.c_str(), "r");
 }
 
 // Windows saves replace the file at its own path: links are not followed,
@@ -59,14 +101,38 @@ bool platform::replaceFile(const std::string& from, const std::string& to)
 std::FILE* platform::beginRewrite(const std::string& path, Rewrite& rewrite)
 {
     rewrite.target.assign(path);
+    rewrite.temporary.clear();
+    // A record the player made read-only stays as it is, whether or not the
+    // system would let a new file take its place.
+    const DWORD attributes = GetFileAttributesA(path.c_str());
+    if (attributes != INVALID_FILE_ATTRIBUTES &&
+        (attributes & (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_DIRECTORY)) != 0)
+        return nullptr;
     return createTemporaryBeside(path, rewrite.temporary);
 }
 
-void platform::finishRewrite(std::FILE* file, bool written, const Rewrite& rewrite)
+platform::Saved platform::finishRewrite(std::FILE* file, bool written, const Rewrite& rewrite)
 {
     written = written && syncToDisk(file);
-    if (std::fclose(file) != 0 || !written || !replaceFile(rewrite.temporary, rewrite.target))
+    if (std::fclose(file) != 0 || !written) {
         std::remove(rewrite.temporary.c_str());
+        return Saved::Dropped;
+    }
+    return retryReplace(rewrite);
+}
+
+platform::Saved platform::retryReplace(const Rewrite& rewrite)
+{
+    if (MoveFileExA(rewrite.temporary.c_str(), rewrite.target.c_str(),
+                    MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+        return Saved::Done;
+    // Another program has the old file open: a virus scanner or an indexer
+    // that looks at every file written lets go of it soon.
+    const DWORD error = GetLastError();
+    if (error == ERROR_SHARING_VIOLATION || error == ERROR_ACCESS_DENIED || error == ERROR_LOCK_VIOLATION)
+        return Saved::Waiting;
+    abandonRewrite(rewrite);
+    return Saved::Dropped;
 }
 
 namespace {
@@ -162,41 +228,75 @@ bool platform::displayAvailable()
     return display != nullptr;
 }
 
-std::FILE* platform::createTemporaryBeside(const std::string& path, std::string& temporaryPath)
+namespace {
+
+// A new file beside `path`, open for reading and writing, its name stored in
+// `temporaryPath`: made by this call, with `mode`, and never through a link.
+// Returns its descriptor, or -1 with errno telling why none could be made.
+int createTemporaryBeside(const std::string& path, mode_t mode, std::string& temporaryPath)
 {
-    // One name per process, so that two copies of the game saving at once
-    // never write into the same temporary file.
-    temporaryPath = path + "." + std::to_string(getpid()) + ".tmp";
-    const int descriptor = open(temporaryPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    for (int attempt = 0; attempt < temporaryNames; ++attempt) {
+        temporaryPath = temporaryName(path, getpid(), attempt);
+        const int descriptor =
+            open(temporaryPath.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
+        if (descriptor != -1 || errno != EEXIST)
+            return descriptor;
+    }
+    return -1;
+}
+
+// A stream that writes to `descriptor`, which it then owns; nullptr, with
+// the descriptor closed, if none can be had.
+std::FILE* streamOn(int descriptor)
+{
     if (descriptor == -1)
         return nullptr;
-    std::FILE* file = fdopen(descriptor, "w");
-    if (file == nullptr) {
+    std::FILE* file = fdopen(descriptor, "w"); // "w" on a descriptor cuts nothing
+    if (file == nullptr)
         close(descriptor);
-        unlink(temporaryPath.c_str());
-    }
     return file;
 }
 
-bool platform::syncToDisk(std::FILE* file)
+bool syncToDisk(std::FILE* file)
 {
     return std::fflush(file) == 0 && fsync(fileno(file)) == 0;
 }
 
-bool platform::replaceFile(const std::string& from, const std::string& to)
+// Makes the new name of a file renamed into `folder` survive a power cut.
+void syncFolder(const std::string& folder)
 {
-    if (std::rename(from.c_str(), to.c_str()) != 0)
-        return false;
-    // Make the new name itself survive a power cut.
-    const int folder = open(folderOf(to).c_str(), O_RDONLY | O_CLOEXEC);
-    if (folder != -1) {
-        fsync(folder);
-        close(folder);
+    const int descriptor = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (descriptor != -1) {
+        fsync(descriptor);
+        close(descriptor);
     }
-    return true;
 }
 
-namespace {
+// The end of a save in place: what is left of the old lines after the
+// `length` bytes of new ones is cut, and the file pushed to the disk.
+bool endInPlace(int descriptor, off_t length)
+{
+    return ftruncate(descriptor, length) == 0 && fsync(descriptor) == 0;
+}
+
+// The new lines of a save, whole in the file `from`, written over the old
+// ones of the file at `to`, for when `to` may be written but not replaced.
+bool copyInPlace(int from, const std::string& to)
+{
+    struct stat made {};
+    if (fstat(from, &made) != 0)
+        return false;
+    std::string lines(static_cast<std::size_t>(made.st_size), '\0');
+    if (pread(from, lines.data(), lines.size(), 0) != made.st_size)
+        return false;
+    const int descriptor = open(to.c_str(), O_WRONLY | O_NOFOLLOW | O_CLOEXEC);
+    if (descriptor == -1)
+        return false;
+    const bool copied =
+        write(descriptor, lines.data(), lines.size()) == made.st_size && endInPlace(descriptor, made.st_size);
+    close(descriptor);
+    return copied;
+}
 
 // The file `path` names once every symbolic link on the way is followed. A
 // link to a file not made yet gives the path that file will have; a loop of
@@ -226,9 +326,8 @@ bool processRunning(long id)
 // The new file gets the old one's owner and group where this process may
 // set them (the group alone where only that is allowed), then its mode:
 // a change of owner clears the set-user-ID and set-group-ID bits.
-void keepOwnerAndMode(std::FILE* file, const struct stat& old)
+void keepOwnerAndMode(int descriptor, const struct stat& old)
 {
-    const int descriptor = fileno(file);
     if (fchown(descriptor, old.st_uid, old.st_gid) != 0)
         (void)!fchown(descriptor, static_cast<uid_t>(-1), old.st_gid);
     fchmod(descriptor, old.st_mode & 07777);
@@ -236,14 +335,33 @@ void keepOwnerAndMode(std::FILE* file, const struct stat& old)
 
 } // namespace
 
+std::FILE* platform::openPlainFile(const std::string& path)
+{
+    // Without waiting: opening a named pipe would wait for a writer.
+    const int descriptor = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (descriptor == -1)
+        return nullptr;
+    struct stat status {};
+    std::FILE* file = nullptr;
+    if (fstat(descriptor, &status) == 0 && S_ISREG(status.st_mode))
+        file = fdopen(descriptor, "r");
+    if (file == nullptr)
+        close(descriptor);
+    return file;
+}
+
 std::FILE* platform::beginRewrite(const std::string& path, Rewrite& rewrite)
 {
     followLinks(path, rewrite.target);
     rewrite.temporary.clear();
     const char* target = rewrite.target.c_str();
     struct stat old {};
-    if (stat(target, &old) != 0)
-        return errno == ENOENT ? createTemporaryBeside(rewrite.target, rewrite.temporary) : nullptr;
+    if (stat(target, &old) != 0) {
+        if (errno != ENOENT)
+            return nullptr;
+        // The first save: the file gets the mode any new file of the player's gets.
+        return streamOn(createTemporaryBeside(rewrite.target, 0666, rewrite.temporary));
+    }
     // A file the player made read-only stays as it is, as it would were it
     // written directly; so does anything that is no plain file.
     if (!S_ISREG(old.st_mode) || faccessat(AT_FDCWD, target, W_OK, AT_EACCESS) != 0)
@@ -252,10 +370,13 @@ std::FILE* platform::beginRewrite(const std::string& path, Rewrite& rewrite)
     // The file under more than one name is written in place, so that every
     // name sees the new content.
     if (old.st_nlink == 1) {
-        std::FILE* file = createTemporaryBeside(rewrite.target, rewrite.temporary);
-        if (file != nullptr) {
-            keepOwnerAndMode(file, old);
-            return file;
+        // Only this player may read the new file until it has the old one's
+        // owner and mode: the record of a player who keeps it to themselves
+        // is never open to others, not even for a moment.
+        const int descriptor = createTemporaryBeside(rewrite.target, 0600, rewrite.temporary);
+        if (descriptor != -1) {
+            keepOwnerAndMode(descriptor, old);
+            return streamOn(descriptor);
         }
         // Only a folder that allows no new file makes the save write in
         // place; on a full disk the old file is better left whole.
@@ -263,16 +384,10 @@ std::FILE* platform::beginRewrite(const std::string& path, Rewrite& rewrite)
             return nullptr;
         rewrite.temporary.clear();
     }
-    const int descriptor = open(target, O_WRONLY | O_CLOEXEC);
-    if (descriptor == -1)
-        return nullptr;
-    std::FILE* file = fdopen(descriptor, "w"); // "w" on a descriptor cuts nothing
-    if (file == nullptr)
-        close(descriptor);
-    return file;
+    return streamOn(open(target, O_WRONLY | O_NOFOLLOW | O_CLOEXEC));
 }
 
-void platform::finishRewrite(std::FILE* file, bool written, const Rewrite& rewrite)
+platform::Saved platform::finishRewrite(std::FILE* file, bool written, const Rewrite& rewrite)
 {
     if (rewrite.temporary.empty()) {
         // In place, the new lines go over the start of the old ones in one
@@ -280,40 +395,77 @@ void platform::finishRewrite(std::FILE* file, bool written, const Rewrite& rewri
         // numbers come first, so a kill in between leaves a file that reads
         // as the new record. Lines not all written are dropped, never
         // flushed over the old ones.
-        const int descriptor = fileno(file);
         if (!written)
             __fpurge(file);
-        else if (std::fflush(file) == 0 && ftruncate(descriptor, ftello(file)) == 0)
-            fsync(descriptor);
+        const bool done = written && std::fflush(file) == 0 && endInPlace(fileno(file), ftello(file));
         std::fclose(file);
-        return;
+        return done ? Saved::Done : Saved::Dropped;
     }
-    written = written && syncToDisk(file);
-    if (std::fclose(file) != 0 || !written || !replaceFile(rewrite.temporary, rewrite.target))
-        std::remove(rewrite.temporary.c_str());
+    bool replaced = false;
+    bool copied = false;
+    if (written && syncToDisk(file)) {
+        replaced = std::rename(rewrite.temporary.c_str(), rewrite.target.c_str()) == 0;
+        if (replaced)
+            syncFolder(folderOf(rewrite.target));
+        // A shared folder where only a file's owner may replace it (the
+        // sticky bit) still lets the player write a file they may write.
+        else if (errno == EPERM || errno == EACCES)
+            copied = copyInPlace(fileno(file), rewrite.target);
+    }
+    std::fclose(file);
+    if (!replaced)
+        abandonRewrite(rewrite);
+    return replaced || copied ? Saved::Done : Saved::Dropped;
+}
+
+platform::Saved platform::retryReplace(const Rewrite& rewrite)
+{
+    if (std::rename(rewrite.temporary.c_str(), rewrite.target.c_str()) == 0) {
+        syncFolder(folderOf(rewrite.target));
+        return Saved::Done;
+    }
+    abandonRewrite(rewrite);
+    return Saved::Dropped;
 }
 
 #endif
 
 namespace {
 
-// The process whose save made the file called `name` beside the file called
-// `saved`, as `saved` + ".<pid>.tmp"; 0 if it is no such file.
+// A number as temporaryName spells it: digits, no leading zero, no more
+// than a process ID holds; -1 if it is no such number.
+long spelledNumber(const std::string& digits)
+{
+    if (digits.empty() || digits.size() > 9 || digits[0] == '0' ||
+        digits.find_first_not_of("0123456789") != std::string::npos)
+        return -1;
+    return std::stol(digits);
+}
+
+// The process whose save named the file called `name` beside the file
+// called `saved`, as temporaryName names them; 0 if it is no such file.
 long saverOf(const std::string& name, const std::string& saved)
 {
     const std::string suffix = ".tmp";
     const std::size_t start = saved.size() + 1;
-    if (name.size() <= start + suffix.size() || name.compare(0, saved.size(), saved) != 0 ||
-        name[saved.size()] != '.' || name.compare(name.size() - suffix.size(), suffix.size(), suffix) != 0)
+    if (name.size() <= start + suffix.size() || name.compare(0, start, saved + ".") != 0 ||
+        name.compare(name.size() - suffix.size(), suffix.size(), suffix) != 0)
         return 0;
-    const std::string digits = name.substr(start, name.size() - suffix.size() - start);
-    // As the save spells it: digits, no leading zero, no more than a process ID holds.
-    if (digits.size() > 9 || digits[0] == '0' || digits.find_first_not_of("0123456789") != std::string::npos)
+    const std::string middle = name.substr(start, name.size() - suffix.size() - start);
+    const std::size_t dot = middle.find('.');
+    const long process = spelledNumber(middle.substr(0, dot));
+    const long attempt = dot == std::string::npos ? 0 : spelledNumber(middle.substr(dot + 1));
+    if (process <= 0 || attempt < 0 || attempt >= temporaryNames)
         return 0;
-    return std::stol(digits);
+    return process;
 }
 
 } // namespace
+
+void platform::abandonRewrite(const Rewrite& rewrite)
+{
+    std::remove(rewrite.temporary.c_str());
+}
 
 void platform::removeLeftoverRewrites(const std::string& path)
 {
@@ -327,7 +479,11 @@ void platform::removeLeftoverRewrites(const std::string& path)
     for (; !error && entry != fs::directory_iterator(); entry.increment(error)) {
         const long saver = saverOf(entry->path().filename().string(), savedName);
         // A running game may be in the middle of its save: its file stays.
-        if (saver != 0 && !processRunning(saver)) {
+        // Only a plain file can be one a save made; a link at such a name
+        // was put there by someone else, and goes nowhere.
+        std::error_code unknown;
+        if (saver != 0 && entry->symlink_status(unknown).type() == fs::file_type::regular &&
+            !processRunning(saver)) {
             std::error_code ignored;
             fs::remove(entry->path(), ignored);
         }

@@ -14,7 +14,7 @@ import tempfile
 import time
 
 from player import HELP_BOX, HUD_BOXES, SETTINGS_NOTICE, TITLE, Failure, Game, Picture, check, check_hud, cyan_ink
-from player import launch, red_ink, run_case, start_playing, start_screen, wait_for, white_ink
+from player import Listener, launch, read_wave, red_ink, run_case, start_playing, start_screen, wait_for, white_ink
 
 
 def names(cues):
@@ -348,9 +348,8 @@ def other_window(game):
 
 
 def key_down_up(game, key):
-    """A tap as a player's finger makes it, down for a tenth of a second: the game reads the keys once a
-    frame, so a shorter one could fall between two frames of a busy machine. Returns the recording's time
-    once the key was down."""
+    """A tap as a player's finger makes it, down for a tenth of a second. Returns the recording's time once
+    the key was down."""
     game.x("xdotool", "keydown", key)
     heard = game.heard()
     time.sleep(0.1)
@@ -466,6 +465,50 @@ def case_m_mutes_the_sound(play):
         after = [name for t, name in cues if t > muted_until]
         check(after.count("step") >= 2, f"heard {after} after M again")
         check(game.files() == ["resources"], f"the game's folder holds {game.files()}")
+
+
+def case_m_cuts_the_start_up_jingle(play):
+    """M while the start-up jingle sounds cuts it at once: silence follows, where the jingle had more to play."""
+    with play() as game:
+        window = game.find_window()
+        game.focus(window)
+        cues = wait_for(game.cues, lambda c: "start-up" in names(c), 10, "the start-up jingle")
+        muted_at = key_down_up(game, "m")
+        wait_for(game.heard, lambda heard: heard > muted_at + 2, 10, "two seconds after M")
+
+        begun = cues[0][0]
+        rate, recording = read_wave(game.recording)
+        jingle = Listener(game.resources).sounds["start-up"]
+        cut_from, jingle_end = int((muted_at + 0.15) * rate), int(begun * rate) + len(jingle)
+        check(jingle_end - cut_from > rate // 4, f"M came {muted_at - begun:.2f} s into the jingle, too late")
+        rest = jingle[cut_from - int(begun * rate) :]
+        check(max(map(abs, rest)) > 0.05, "the rest of the jingle is silent anyway")
+        loudest = max(map(abs, recording[cut_from : cut_from + 2 * rate]))
+        check(loudest < 0.001, f"sound after M, {muted_at:.2f} s in: up to {loudest:.3f}")
+        check(names(game.cues()) == ["start-up"], f"heard {game.cues()}")
+
+
+def case_p_held_pauses_once(play):
+    """P held down for three seconds pauses once and stays paused while the keyboard repeats it; P again plays
+    on."""
+    with play() as game:
+        window = game.find_window()
+        start_playing(game, window)
+        holding = subprocess.Popen(["xdotool", "keydown", "p", "sleep", "3", "keyup", "p"], env=game.env)
+        try:
+            # The keyboard repeats a held key from about 0.6 s on, 25 times a second.
+            time.sleep(0.8)
+            looks = []
+            while holding.poll() is None:
+                looks.append(notice_shown(game.snap(window)))
+                time.sleep(0.05)
+        finally:
+            holding.wait()
+        # Were each repeat a press, about half of the looks would find the game running.
+        check(len(looks) >= 6 and all(looks), f"while P was held the pause notice showed {looks}")
+        check(notice_shown(game.look(window)), "P held and let go: the game is not paused")
+        key_down_up(game, "p")
+        wait_for(lambda: game.look(window), lambda screen: not notice_shown(screen), 5, "the pause notice gone")
 
 
 def case_no_display(play):

@@ -40,10 +40,12 @@ bool FakeSeam::pollEvent(sf::Window& window, sf::Event& event)
         while (window.pollEvent(dropped)) {
         }
     }
-    if (events.empty())
+    if (nextEvent == events.size()) {
+        events.clear();
+        nextEvent = 0;
         return false;
-    event = events.front();
-    events.pop_front();
+    }
+    event = events[nextEvent++];
     return true;
 }
 
@@ -80,6 +82,35 @@ void FakeSeam::playCue(const sf::SoundBuffer& buffer)
         onCue(buffer);
     else
         cues.push_back(&buffer);
+}
+
+void FakeSeam::pauseCues()
+{
+    if (voices != nullptr)
+        voices->pauseAll();
+}
+
+void FakeSeam::resumeCues()
+{
+    if (voices != nullptr)
+        voices->resumeAll();
+}
+
+void FakeSeam::stopCues()
+{
+    if (voices != nullptr)
+        voices->stopAll();
+}
+
+void FakeSeam::press(sf::Keyboard::Key key)
+{
+    if (!keys[key] && focused) {
+        sf::Event event;
+        event.type = sf::Event::KeyPressed;
+        event.key = {key, false, false, false, false};
+        events.push_back(event);
+    }
+    keys[key] = true;
 }
 
 void FakeSeam::resize(unsigned width, unsigned height)

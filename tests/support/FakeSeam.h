@@ -6,7 +6,6 @@
 #include <SFML/System/Clock.hpp>
 
 #include <array>
-#include <deque>
 #include <functional>
 #include <string>
 #include <vector>
@@ -30,8 +29,9 @@ public:
     long processMillis = 10000;
     bool focused = true;
     std::array<bool, sf::Keyboard::KeyCount> keys{};
-    // The window events the game sees.
-    std::deque<sf::Event> events;
+    // The window events the game sees, in order. Once all are read the list
+    // starts anew, keeping its memory, so a long run allocates nothing here.
+    std::vector<sf::Event> events;
     unsigned frameLimit = 0;
     sf::Time frameTime = sf::microseconds(16667);
 
@@ -67,7 +67,10 @@ public:
 
     // Moves both the game clocks and the process clock on.
     void advance(sf::Time step);
-    void press(sf::Keyboard::Key key) { keys[key] = true; }
+    // A key goes down as on a keyboard: it reads as held, and the window is
+    // told of the press (an event) if it has the focus. A key held down
+    // makes no more presses.
+    void press(sf::Keyboard::Key key);
     void release(sf::Keyboard::Key key) { keys[key] = false; }
     void releaseAll() { keys.fill(false); }
     void resize(unsigned width, unsigned height);
@@ -82,10 +85,14 @@ public:
     bool hasFocus(const sf::Window& window) override;
     bool isKeyPressed(sf::Keyboard::Key key) override;
     void playCue(const sf::SoundBuffer& buffer) override;
+    void pauseCues() override;
+    void resumeCues() override;
+    void stopCues() override;
     void warningBox(const char* caption, const char* text) override { boxes.push_back({caption, text}); }
     unsigned frameRateLimit() override { return frameLimit; }
     void beforeDisplay(const sf::RenderWindow& window) override;
 
 private:
     sf::Clock realClock;
+    std::size_t nextEvent = 0;
 };

@@ -63,6 +63,9 @@ protected:
     // One pass of the frame loop.
     void frame();
     void frames(int count);
+    // Frames for a third of a second: a new window size has held still long
+    // enough to be saved.
+    void settle() { frames(20); }
     // The sprite's top-left corner.
     static sf::Vector2f at(const std::shared_ptr<sf::Sprite>& sprite) { return sprite->getPosition(); }
 
