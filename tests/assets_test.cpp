@@ -4,6 +4,7 @@
 // what it should.
 #include "Assets.h"
 #include "Icon.h"
+#include "KWELFoot.h"
 
 #include <SFML/Audio/SoundBuffer.hpp>
 #include <SFML/Graphics/Font.hpp>
@@ -238,41 +239,92 @@ TEST(OrthoticAsset, OutlineStandsOutFromTheSurfaceUnderEveryTint)
 
 // --- the HUD over the background ------------------------------------------------------------------
 
-// The cyan HUD texts along the bottom edge stay readable on the floor behind them: against every
-// background pixel in each text's row, from where it starts to where the next one starts, cyan
-// keeps WCAG 2's 4.5:1 for text.
-TEST(BackgroundAsset, CyanHudTextsStayReadableOnIt)
+// The HUD's texts stand along the bottom edge on a band of the background that must be plain (a
+// pattern behind letters reads as letters of its own, to the eye and to OCR) and dark enough for
+// both HUD colours. The band is checked pixel by pixel as the game draws the background, stretched
+// over the field: from a margin above the highest ink of any HUD text (its label with any value's
+// digits and minus sign) to the bottom edge, the whole width across, since the texts grow to the
+// right as their values do.
+class BackgroundAsset : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        sf::Texture texture;
+        ASSERT_TRUE(texture.loadFromFile(resource(assets::background)));
+        sf::Sprite background(texture);
+        background.setScale(playFieldWidth / background.getLocalBounds().width,
+                            playFieldHeight / background.getLocalBounds().height);
+        sf::RenderTexture canvas;
+        ASSERT_TRUE(canvas.create(playFieldWidth, playFieldHeight));
+        canvas.draw(background);
+        canvas.display();
+        field = canvas.getTexture().copyToImage();
+
+        sf::Font font;
+        ASSERT_TRUE(font.loadFromFile(resource(assets::font)));
+        float inkTop = playFieldHeight;
+        for (const char* label : {livesLabel, scoreLabel, recordLabel}) {
+            const sf::Text text(std::string(label) + "-0123456789", font, hudSize);
+            inkTop = std::min(inkTop, hudY + text.getLocalBounds().top);
+        }
+        // The calm round the letters counts as well as that under them: a line of text is found by
+        // the plain space about it.
+        const float margin = 8;
+        top = static_cast<unsigned>(std::floor(inkTop - margin));
+        ASSERT_LT(top, playFieldHeight);
+    }
+
+    // Where the game writes the HUD, in field pixels.
+    static constexpr unsigned hudSize = 25;
+    static constexpr float hudY = playFieldHeight - 30.0f;
+
+    sf::Image field;
+    unsigned top = 0;
+};
+
+TEST_F(BackgroundAsset, HudBandIsPlain)
 {
-    sf::Image background;
-    ASSERT_TRUE(background.loadFromFile(resource(assets::background)));
-    sf::Font font;
-    ASSERT_TRUE(font.loadFromFile(resource(assets::font)));
-    const float fieldWidth = 500, fieldHeight = 800;
-    const double toPictureX = background.getSize().x / fieldWidth;
-    const double toPictureY = background.getSize().y / fieldHeight;
-    const double cyan = luminance(sf::Color::Cyan);
+    std::uint8_t least[3] = {255, 255, 255}, most[3] = {0, 0, 0};
+    for (unsigned y = top; y < playFieldHeight; ++y)
+        for (unsigned x = 0; x < playFieldWidth; ++x) {
+            const sf::Color c = field.getPixel(x, y);
+            const std::uint8_t channels[3] = {c.r, c.g, c.b};
+            for (int i = 0; i < 3; ++i) {
+                least[i] = std::min(least[i], channels[i]);
+                most[i] = std::max(most[i], channels[i]);
+            }
+        }
+    // A few levels of JPEG noise; the rug's weave spans thirty.
+    const char* const names[3] = {"red", "green", "blue"};
+    for (int i = 0; i < 3; ++i)
+        EXPECT_LE(most[i] - least[i], 6) << names[i] << " from " << +least[i] << " to " << +most[i]
+                                         << " in rows " << top << " to " << playFieldHeight - 1;
+}
 
-    struct HudText {
-        const char* label;
-        float x;
-    };
-    const HudText hud[] = {{"Lives:", 5}, {"Score:", fieldWidth * 0.25f}, {"Record:", fieldWidth * 2 / 3}};
-    for (std::size_t i = 0; i < std::size(hud); ++i) {
-        // The rows any value's digits and minus sign take, and the columns up to the next text.
-        sf::Text text(std::string(hud[i].label) + "-0123456789", font, 25);
-        text.setPosition(hud[i].x, fieldHeight - 30);
-        const sf::FloatRect glyphs = text.getGlobalBounds();
-        const float right = i + 1 < std::size(hud) ? hud[i + 1].x : fieldWidth;
-
+// Against every pixel of the band the cyan text keeps WCAG 2's 7:1 for text, and the red highlight,
+// which reaches only 5.25:1 even on black, keeps 4.5:1.
+TEST_F(BackgroundAsset, HudBandKeepsBothHudColoursReadable)
+{
+    const struct {
+        const char* name;
+        sf::Color colour;
+        double least;
+    } texts[] = {{"cyan", hudColour, 7.0}, {"red highlight", hudHighlight, 4.5}};
+    for (const auto& text : texts) {
         double worst = 21;
-        for (auto y = static_cast<unsigned>(glyphs.top * toPictureY);
-             y < std::min(background.getSize().y,
-                          static_cast<unsigned>(std::ceil((glyphs.top + glyphs.height) * toPictureY)));
-             ++y)
-            for (auto x = static_cast<unsigned>(hud[i].x * toPictureX);
-                 x < static_cast<unsigned>(std::ceil(right * toPictureX)); ++x)
-                worst = std::min(worst, contrastRatio(cyan, luminance(background.getPixel(x, y))));
-        EXPECT_GE(worst, 4.5) << hud[i].label << " text on its lightest background pixel: " << worst << ":1";
+        sf::Vector2u where;
+        for (unsigned y = top; y < playFieldHeight; ++y)
+            for (unsigned x = 0; x < playFieldWidth; ++x) {
+                const double ratio = contrastRatio(luminance(text.colour), luminance(field.getPixel(x, y)));
+                if (ratio < worst) {
+                    worst = ratio;
+                    where = {x, y};
+                }
+            }
+        const sf::Color backdrop = field.getPixel(where.x, where.y);
+        EXPECT_GE(worst, text.least) << text.name << " on (" << +backdrop.r << ", " << +backdrop.g << ", "
+                                     << +backdrop.b << ") at " << where.x << "," << where.y << ": " << worst
+                                     << ":1";
     }
 }
 

@@ -57,6 +57,17 @@ def case_start_screen(play):
         check(names(cues) == ["start-up"], f"heard {cues}")
 
 
+def case_start_screen_hud_reads_on_a_plain_screenshot(play):
+    """The HUD reads by OCR from a plain screenshot of the whole start screen, with nothing cut out: the
+    rug beneath the HUD row adds nothing of its own to read."""
+    with play() as game:
+        window = game.find_window()
+        lines = start_screen(game, window).read_all()
+        words = " ".join(lines).split()
+        for text in ("Lives:5", "Score:0", "Record:0"):
+            check(text in words, f"no {text!r} in what the screenshot reads: {lines}")
+
+
 def case_saved_record(play):
     """The record saved by an earlier run shows on the HUD, at most 10000; the saved window size is ignored."""
     for saved, shown in (("1024\n768\n2500\n", 2500), ("500\n800\n99999\n", 10000)):

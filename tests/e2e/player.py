@@ -116,6 +116,20 @@ def dark_ink(r, g, b):
     return 255 - max(r, g, b)
 
 
+def ocr(image, *options):
+    """What tesseract reads in a PGM or PPM image, lines as it found them."""
+    # One OCR thread: on a busy two-core machine its spinning threads only slow it down.
+    result = subprocess.run(
+        ["tesseract", "stdin", "stdout", *options],
+        input=image,
+        capture_output=True,
+        timeout=60,
+        env=dict(os.environ, OMP_THREAD_LIMIT="1"),
+        check=True,
+    )
+    return result.stdout.decode()
+
+
 class Picture:
     """A screenshot: 8-bit RGB rows."""
 
@@ -175,16 +189,13 @@ class Picture:
             rows += [bytes(row)] * scale
         rows += [blank] * pad
         pgm = b"P5\n%d %d\n255\n" % (width, len(rows)) + b"".join(rows)
-        # One OCR thread: on a busy two-core machine its spinning threads only slow it down.
-        result = subprocess.run(
-            ["tesseract", "stdin", "stdout", "--psm", "7" if lines == 1 else "6"],
-            input=pgm,
-            capture_output=True,
-            timeout=60,
-            env=dict(os.environ, OMP_THREAD_LIMIT="1"),
-            check=True,
-        )
-        return " ".join(result.stdout.decode().split())
+        return " ".join(ocr(pgm, "--psm", "7" if lines == 1 else "6").split())
+
+    def read_all(self):
+        """Every line of text in the whole picture as it is, read by OCR as a person would try it first:
+        no box cut out, no ink picked, tesseract finding the lines itself."""
+        ppm = b"P6\n%d %d\n255\n" % (self.width, self.height) + self.pixels
+        return [line for line in ocr(ppm).splitlines() if line.strip()]
 
     def hud(self, label, ink=None):
         """What a HUD text says, without spaces: "Lives:5". The ink is cyan unless given."""
