@@ -10,8 +10,10 @@ toolkit) runs the Linux build. Wine is set up with no sound driver, so OpenAL
 finds no device, as on a computer without sound, and the game must play on
 silently; the cases that listen to the game are the Linux play tests' own,
 and record its sound with OpenAL Soft's wave writer, as those do on Linux.
+held_record needs hold_file.exe, named by KWEL_HOLD_FILE (CTest builds it).
 """
 
+import contextlib
 import difflib
 import functools
 import os
@@ -124,6 +126,38 @@ def quit_with_escape(game, window):
 
 def alphanumeric(text):
     return "".join(c for c in text.lower() if c.isalnum())
+
+
+def saved_bytes(width, height, record):
+    """The record file as the Windows game writes it, with CR LF line ends."""
+    return f"{width}\n{height}\n{record}\n{SETTINGS_NOTICE}".replace("\n", "\r\n").encode()
+
+
+def leftovers(game):
+    """The new files of saves beside the record file."""
+    return [name for name in game.files() if name.startswith(SETTINGS_FILE + ".")]
+
+
+@contextlib.contextmanager
+def held(game):
+    """The record file held open by another program, as a virus scanner holds a file it looks at, until the
+    block ends."""
+    check("KWEL_HOLD_FILE" in os.environ, "KWEL_HOLD_FILE names no hold_file.exe: run this case through CTest")
+    holder = subprocess.Popen(["wine", os.environ["KWEL_HOLD_FILE"], SETTINGS_FILE], cwd=game.folder,
+                              env=game.env, stdin=subprocess.PIPE, stdout=subprocess.PIPE, text=True)
+    try:
+        said = holder.stdout.readline().strip()
+        check(said == "holding", f"hold_file said {said!r}, not that it holds the record")
+        yield
+    finally:
+        holder.communicate("\n", timeout=30)
+    check(holder.returncode == 0, f"hold_file ended with {holder.returncode}")
+
+
+def save_waiting(game):
+    """Waits for a save to wait beside the held record file, and sees it begin within a few hundredths of a
+    second: the test counts the time held from then."""
+    wait_for(lambda: leftovers(game), bool, 15, "a save waiting for the held record", pause=0.02)
 
 
 # --- the executable's insides ----------------------------------------------
@@ -321,7 +355,7 @@ def case_record_survives(zip_path, prefix):
         game.hold("Down", 0.3)
         game.x("xdotool", "windowsize", str(window), "640", "960")
         saved = wait_for(game.settings_bytes, lambda data: data.startswith(b"640\r\n"), 15, "the settings rewritten")
-        expected = ("640\n960\n1234\n" + SETTINGS_NOTICE).replace("\n", "\r\n").encode()
+        expected = saved_bytes(640, 960, 1234)
         check(saved == expected, f"the settings file holds {saved!r}, not {expected!r}")
         quit_with_escape(game, window)
         saved_settings = saved
@@ -330,6 +364,78 @@ def case_record_survives(zip_path, prefix):
         window = again.find_window()
         check_hud(start_screen(again, window, timeout=30), lives=5, score=0, record=1234)
         quit_with_escape(again, window)
+
+
+def case_read_only_record(zip_path, prefix):
+    """A record the player made read-only (mode 0444, which Wine run as root would replace all the same) is left
+    as it is: a resize, and ESC after it, save nothing and leave no file beside it, and the game plays on."""
+    require("wine", "Xvfb", "xdotool", "import", "tesseract")
+    with WindowsGame(zip_path, prefix, settings="500\n800\n1234\n" + SETTINGS_NOTICE) as game:
+        window = game.find_window()
+        start_playing(game, window)
+        # A save first, which shows that this game saves a resize.
+        game.x("xdotool", "windowsize", str(window), "640", "960")
+        record = wait_for(game.settings_bytes, lambda data: data == saved_bytes(640, 960, 1234), 15, "the record saved")
+        path = os.path.join(game.folder, SETTINGS_FILE)
+        os.chmod(path, 0o444)
+
+        game.x("xdotool", "windowsize", str(window), "600", "900")
+        barrier = wait_for(lambda: game.look(window).barrier_row(), bool, 10, "the barrier")
+        wait_for(lambda: game.look(window).barrier_row(), lambda row: row and row < barrier, 10, "the barrier rising")
+        check(game.settings_bytes() == record, f"the read-only record became {game.settings_bytes()!r}")
+        # ESC saves a size not saved yet, so a save has tried by the time the game has ended.
+        quit_with_escape(game, window)
+        check(game.settings_bytes() == record, f"the read-only record became {game.settings_bytes()!r}")
+        check(os.stat(path).st_mode & 0o777 == 0o444, f"the record's mode became {os.stat(path).st_mode:o}")
+        check(not leftovers(game), f"the save left {leftovers(game)}")
+
+
+def case_held_record(zip_path, prefix):
+    """A record held open by another program: the save waits while the game plays on, and is made when the record
+    is let go of half a second later; held past a second, the save gives up, leaves no file behind and the next
+    one saves; ESC with a save waiting quits once it is made."""
+    require("wine", "Xvfb", "xdotool", "import", "tesseract")
+    with WindowsGame(zip_path, prefix, settings=saved_bytes(500, 800, 1234).decode()) as game:
+        window = game.find_window()
+        start_playing(game, window)
+        with held(game):
+            game.x("xdotool", "windowsize", str(window), "640", "960")
+            save_waiting(game)
+            time.sleep(0.5)
+        wait_for(game.settings_bytes, lambda data: data == saved_bytes(640, 960, 1234), 5, "the record once let go of")
+        check(not leftovers(game), f"the save left {leftovers(game)}")
+
+        # Held past the time a save waits, which the game plays through: the foot follows the arrow held.
+        with held(game):
+            game.x("xdotool", "windowsize", str(window), "560", "880")
+            save_waiting(game)
+            began = time.monotonic()
+            game.x("xdotool", "keydown", "Right")
+            pictures = set()
+            while leftovers(game) and time.monotonic() < began + 10:
+                pictures.add(hash(game.snap(window).pixels))
+            waited = time.monotonic() - began
+            game.x("xdotool", "keyup", "Right")
+        print(f"held on, the save gave up {waited:.2f} s after it began to wait; {len(pictures)} pictures meanwhile")
+        check(0.8 < waited < 3, f"the save gave up {waited:.1f} s after it began to wait")
+        check(len(pictures) > 2, f"the game showed {len(pictures)} different pictures while its save waited")
+        check(game.settings_bytes() == saved_bytes(640, 960, 1234), "the save that gave up changed the record")
+        game.x("xdotool", "windowsize", str(window), "600", "900")
+        wait_for(game.settings_bytes, lambda data: data == saved_bytes(600, 900, 1234), 10, "the next save")
+
+        # ESC while a save waits: the game ends once it is made.
+        with held(game):
+            game.x("xdotool", "windowsize", str(window), "520", "840")
+            save_waiting(game)
+            began = time.monotonic()
+            game.focus(window)
+            game.hold("Escape", 0.2)
+            time.sleep(max(0.0, began + 0.5 - time.monotonic()))
+            check(game.running(), "the game quit while its save waited")
+        code = game.wait_exit(10)
+        check(code == 0, f"exit code {code} after ESC")
+        check(game.settings_bytes() == saved_bytes(520, 840, 1234), f"ESC left {game.settings_bytes()!r}")
+        check(not leftovers(game), f"the save left {leftovers(game)}")
 
 
 def case_missing_font(zip_path, prefix):
