@@ -475,7 +475,7 @@ def case_m_mutes_the_sound(play):
         check(not during, f"heard {during} while muted, from {muted_from:.2f} s to {muted_until:.2f} s")
         after = [name for t, name in cues if t > muted_until]
         check(after.count("step") >= 2, f"heard {after} after M again")
-        check(game.files() == ["resources"], f"the game's folder holds {game.files()}")
+        check(game.files() == game.files_at_start, f"the game's folder holds {game.files()}")
 
 
 def case_m_cuts_the_start_up_jingle(play):

@@ -339,7 +339,7 @@ class Game:
     It starts at `with`; until then a test may still change its command, its environment and its folder.
 
     sound: "wave" records everything the game plays into a file, "null" sends it nowhere, None leaves
-    OpenAL to find what it finds.
+    OpenAL to find what it finds. Once started, files_at_start lists what its folder held.
     """
 
     def __init__(self, command, resources=None, settings=None, without=(), sound="wave"):
@@ -372,9 +372,9 @@ class Game:
                 f.write(
                     "[general]\ndrivers = wave\nchannels = mono\nsample-type = float32\n"
                     "frequency = 44100\nperiod_size = 1024\noutput-limiter = false\n"
-                    f"[wave]\nfile = {self.recording}\n"
+                    f"[wave]\nfile = {self.path_for_game(self.recording)}\n"
                 )
-            self.env["ALSOFT_CONF"] = sound_config
+            self.env["ALSOFT_CONF"] = self.path_for_game(sound_config)
         elif sound:
             self.env["ALSOFT_DRIVERS"] = sound
         self.output = os.path.join(rig, "game.log")
@@ -386,6 +386,7 @@ class Game:
         try:
             self.xserver = XServer()
             self.display = self.env["DISPLAY"] = self.xserver.display
+            self.files_at_start = self.files()
             with open(self.output, "wb") as log:
                 self.process = subprocess.Popen(
                     self.command,
@@ -415,6 +416,10 @@ class Game:
             shutil.rmtree(self.top)
         else:
             print(f"kept for a look: {self.top}")
+
+    def path_for_game(self, path):
+        """A path of this machine's as the game names it."""
+        return path
 
     # -- X tools --
 

@@ -8,10 +8,14 @@ Debian's Wine, in the Wine prefix that case_wine_prefix makes once per test
 run, on an X server of each case's own, as player.py (the Linux play tests'
 toolkit) runs the Linux build. Wine is set up with no sound driver, so OpenAL
 finds no device, as on a computer without sound, and the game must play on
-silently.
+silently; the cases that listen to the game are the Linux play tests' own,
+and record its sound with OpenAL Soft's wave writer, as those do on Linux.
+held_record needs hold_file.exe, named by KWEL_HOLD_FILE (CTest builds it).
 """
 
+import contextlib
 import difflib
+import functools
 import os
 import re
 import shutil
@@ -27,6 +31,7 @@ sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."
 from player import HELP_BOX, MISSING_FILES_BOX, SETTINGS_FILE, SETTINGS_NOTICE, TITLE, Failure, Game  # noqa: E402
 from player import check, check_hud, cyan_ink, dark_ink, read_asset_table, run_case, start_playing  # noqa: E402
 from player import start_screen, wait_for, white_ink  # noqa: E402
+import play_test  # noqa: E402
 
 SOURCE_DIR = os.path.abspath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", ".."))
 EXE = "kwel-pebblor.exe"
@@ -60,20 +65,25 @@ def unpack(zip_path):
     return folder
 
 
-def wine_environment(prefix, env=os.environ):
-    env = {k: v for k, v in env.items() if k not in ("ALSOFT_DRIVERS", "ALSOFT_CONF", "XAUTHORITY")}
+def wine_settings(prefix):
     # No Mono or Gecko installer pops up while the prefix is made.
-    env.update(WINEPREFIX=prefix, WINEDEBUG="-all", WINEDLLOVERRIDES="mscoree,mshtml=")
-    return env
+    return dict(WINEPREFIX=prefix, WINEDEBUG="-all", WINEDLLOVERRIDES="mscoree,mshtml=")
+
+
+def wine_environment(prefix):
+    """This test's environment for a Windows program of its own, with nothing of OpenAL's."""
+    env = {k: v for k, v in os.environ.items() if k not in ("ALSOFT_DRIVERS", "ALSOFT_CONF", "XAUTHORITY")}
+    return dict(env, **wine_settings(prefix))
 
 
 class WindowsGame(Game):
-    """The game unpacked from the zip into a folder of its own and started there under Wine, where OpenAL
-    finds what sound there is."""
+    """The game unpacked from the zip into a folder of its own and started there under Wine. sound: "wave"
+    records what it plays, as OpenAL Soft's wave writer is in OpenAL32.dll too; None leaves OpenAL to find
+    what sound there is (none, in this Wine prefix)."""
 
-    def __init__(self, zip_path, prefix, settings=None, without=()):
+    def __init__(self, zip_path, prefix, settings=None, without=(), sound=None):
         self.unpacked = unpack(zip_path)
-        super().__init__(["wine", EXE], os.path.join(self.unpacked, "resources"), settings, without, sound=None)
+        super().__init__(["wine", EXE], os.path.join(self.unpacked, "resources"), settings, without, sound)
         self.programs = sorted(name for name in os.listdir(self.unpacked) if name.lower().endswith((".exe", ".dll")))
         for name in self.programs:
             shutil.copy(os.path.join(self.unpacked, name), self.folder)
@@ -81,9 +91,15 @@ class WindowsGame(Game):
         # The game's own stderr does not reach here (it is a windowed
         # program), but OpenAL Soft's log tells what became of the sound.
         self.sound_log = os.path.join(self.top, "rig", "openal.log")
-        windows_path = "Z:" + self.sound_log.replace("/", "\\")
-        self.env = wine_environment(prefix, self.env)
-        self.env.update(ALSOFT_LOGLEVEL="2", ALSOFT_LOGFILE=windows_path)
+        self.env.update(wine_settings(prefix), ALSOFT_LOGLEVEL="2", ALSOFT_LOGFILE=self.path_for_game(self.sound_log))
+
+    def path_for_game(self, path):
+        # Wine's drive Z: is this machine's root.
+        return "Z:" + path
+
+    def find_window(self, title=TITLE, timeout=60):
+        # Wine takes a while to start a program, the more so on a busy machine.
+        return super().find_window(title, timeout)
 
     def __exit__(self, kind, error, trace):
         super().__exit__(kind, error, trace)
@@ -110,6 +126,38 @@ def quit_with_escape(game, window):
 
 def alphanumeric(text):
     return "".join(c for c in text.lower() if c.isalnum())
+
+
+def saved_bytes(width, height, record):
+    """The record file as the Windows game writes it, with CR LF line ends."""
+    return f"{width}\n{height}\n{record}\n{SETTINGS_NOTICE}".replace("\n", "\r\n").encode()
+
+
+def leftovers(game):
+    """The new files of saves beside the record file."""
+    return [name for name in game.files() if name.startswith(SETTINGS_FILE + ".")]
+
+
+@contextlib.contextmanager
+def held(game):
+    """The record file held open by another program, as a virus scanner holds a file it looks at, until the
+    block ends."""
+    check("KWEL_HOLD_FILE" in os.environ, "KWEL_HOLD_FILE names no hold_file.exe: run this case through CTest")
+    holder = subprocess.Popen(["wine", os.environ["KWEL_HOLD_FILE"], SETTINGS_FILE], cwd=game.folder,
+                              env=game.env, stdin=subprocess.PIPE, stdout=subprocess.PIPE, text=True)
+    try:
+        said = holder.stdout.readline().strip()
+        check(said == "holding", f"hold_file said {said!r}, not that it holds the record")
+        yield
+    finally:
+        holder.communicate("\n", timeout=30)
+    check(holder.returncode == 0, f"hold_file ended with {holder.returncode}")
+
+
+def save_waiting(game):
+    """Waits for a save to wait beside the held record file, and sees it begin within a few hundredths of a
+    second: the test counts the time held from then."""
+    wait_for(lambda: leftovers(game), bool, 15, "a save waiting for the held record", pause=0.02)
 
 
 # --- the executable's insides ----------------------------------------------
@@ -266,7 +314,7 @@ def case_plays(zip_path, prefix):
     """A 500 x 800 window "KWEL Pebblor" with the start screen; SPACE starts, arrows move, ESC ends with 0."""
     require("wine", "Xvfb", "xdotool", "import", "tesseract")
     with WindowsGame(zip_path, prefix) as game:
-        window = game.find_window(timeout=60)
+        window = game.find_window()
         check(game.title(window) == TITLE, f"the title is {game.title(window)!r}")
         size = game.geometry(window)[2:]
         check(size == (500, 800), f"the window is {size[0]} x {size[1]}")
@@ -301,28 +349,100 @@ def case_record_survives(zip_path, prefix):
     """A record of 1234 in an LF file shows; a resize writes it back with CR LF; the next start shows it again."""
     require("wine", "Xvfb", "xdotool", "import", "tesseract")
     with WindowsGame(zip_path, prefix, settings="500\n800\n1234\n" + SETTINGS_NOTICE) as game:
-        window = game.find_window(timeout=60)
+        window = game.find_window()
         check_hud(start_screen(game, window, timeout=30), lives=5, score=0, record=1234)
         start_playing(game, window)
         game.hold("Down", 0.3)
         game.x("xdotool", "windowsize", str(window), "640", "960")
         saved = wait_for(game.settings_bytes, lambda data: data.startswith(b"640\r\n"), 15, "the settings rewritten")
-        expected = ("640\n960\n1234\n" + SETTINGS_NOTICE).replace("\n", "\r\n").encode()
+        expected = saved_bytes(640, 960, 1234)
         check(saved == expected, f"the settings file holds {saved!r}, not {expected!r}")
         quit_with_escape(game, window)
         saved_settings = saved
 
     with WindowsGame(zip_path, prefix, settings=saved_settings.decode()) as again:
-        window = again.find_window(timeout=60)
+        window = again.find_window()
         check_hud(start_screen(again, window, timeout=30), lives=5, score=0, record=1234)
         quit_with_escape(again, window)
+
+
+def case_read_only_record(zip_path, prefix):
+    """A record the player made read-only (mode 0444, which Wine run as root would replace all the same) is left
+    as it is: a resize, and ESC after it, save nothing and leave no file beside it, and the game plays on."""
+    require("wine", "Xvfb", "xdotool", "import", "tesseract")
+    with WindowsGame(zip_path, prefix, settings="500\n800\n1234\n" + SETTINGS_NOTICE) as game:
+        window = game.find_window()
+        start_playing(game, window)
+        # A save first, which shows that this game saves a resize.
+        game.x("xdotool", "windowsize", str(window), "640", "960")
+        record = wait_for(game.settings_bytes, lambda data: data == saved_bytes(640, 960, 1234), 15, "the record saved")
+        path = os.path.join(game.folder, SETTINGS_FILE)
+        os.chmod(path, 0o444)
+
+        game.x("xdotool", "windowsize", str(window), "600", "900")
+        barrier = wait_for(lambda: game.look(window).barrier_row(), bool, 10, "the barrier")
+        wait_for(lambda: game.look(window).barrier_row(), lambda row: row and row < barrier, 10, "the barrier rising")
+        check(game.settings_bytes() == record, f"the read-only record became {game.settings_bytes()!r}")
+        # ESC saves a size not saved yet, so a save has tried by the time the game has ended.
+        quit_with_escape(game, window)
+        check(game.settings_bytes() == record, f"the read-only record became {game.settings_bytes()!r}")
+        check(os.stat(path).st_mode & 0o777 == 0o444, f"the record's mode became {os.stat(path).st_mode:o}")
+        check(not leftovers(game), f"the save left {leftovers(game)}")
+
+
+def case_held_record(zip_path, prefix):
+    """A record held open by another program: the save waits while the game plays on, and is made when the record
+    is let go of half a second later; held past a second, the save gives up, leaves no file behind and the next
+    one saves; ESC with a save waiting quits once it is made."""
+    require("wine", "Xvfb", "xdotool", "import", "tesseract")
+    with WindowsGame(zip_path, prefix, settings=saved_bytes(500, 800, 1234).decode()) as game:
+        window = game.find_window()
+        start_playing(game, window)
+        with held(game):
+            game.x("xdotool", "windowsize", str(window), "640", "960")
+            save_waiting(game)
+            time.sleep(0.5)
+        wait_for(game.settings_bytes, lambda data: data == saved_bytes(640, 960, 1234), 5, "the record once let go of")
+        check(not leftovers(game), f"the save left {leftovers(game)}")
+
+        # Held past the time a save waits, which the game plays through: the foot follows the arrow held.
+        with held(game):
+            game.x("xdotool", "windowsize", str(window), "560", "880")
+            save_waiting(game)
+            began = time.monotonic()
+            game.x("xdotool", "keydown", "Right")
+            pictures = set()
+            while leftovers(game) and time.monotonic() < began + 10:
+                pictures.add(hash(game.snap(window).pixels))
+            waited = time.monotonic() - began
+            game.x("xdotool", "keyup", "Right")
+        print(f"held on, the save gave up {waited:.2f} s after it began to wait; {len(pictures)} pictures meanwhile")
+        check(0.8 < waited < 3, f"the save gave up {waited:.1f} s after it began to wait")
+        check(len(pictures) > 2, f"the game showed {len(pictures)} different pictures while its save waited")
+        check(game.settings_bytes() == saved_bytes(640, 960, 1234), "the save that gave up changed the record")
+        game.x("xdotool", "windowsize", str(window), "600", "900")
+        wait_for(game.settings_bytes, lambda data: data == saved_bytes(600, 900, 1234), 10, "the next save")
+
+        # ESC while a save waits: the game ends once it is made.
+        with held(game):
+            game.x("xdotool", "windowsize", str(window), "520", "840")
+            save_waiting(game)
+            began = time.monotonic()
+            game.focus(window)
+            game.hold("Escape", 0.2)
+            time.sleep(max(0.0, began + 0.5 - time.monotonic()))
+            check(game.running(), "the game quit while its save waited")
+        code = game.wait_exit(10)
+        check(code == 0, f"exit code {code} after ESC")
+        check(game.settings_bytes() == saved_bytes(520, 840, 1234), f"ESC left {game.settings_bytes()!r}")
+        check(not leftovers(game), f"the save left {leftovers(game)}")
 
 
 def case_missing_font(zip_path, prefix):
     """Without the font a box titled "Error" gives the whole message; Return closes it and the game ends with 0."""
     require("wine", "Xvfb", "xdotool", "import", "tesseract")
     with WindowsGame(zip_path, prefix, without=[read_asset_table()["font"]]) as game:
-        box = game.find_window("Error", timeout=60)
+        box = game.find_window("Error")
         message = game.look(box).read((0, 0) + game.geometry(box)[2:], dark_ink, lines=6, scale=4)
         # Wine's small box font reads with a few slips (Font as Fomnt, W as VW).
         likeness = difflib.SequenceMatcher(None, alphanumeric(MISSING_FONT_MESSAGE), alphanumeric(message)).ratio()
@@ -334,7 +454,7 @@ def case_missing_picture(zip_path, prefix):
     """Without a picture the missing-files screen shows once, for about 5 seconds, then the game ends with 0."""
     require("wine", "Xvfb", "xdotool", "import", "tesseract")
     with WindowsGame(zip_path, prefix, without=[read_asset_table()["barb"]]) as game:
-        window = game.find_window(timeout=60)
+        window = game.find_window()
         shown = time.monotonic()
 
         def notice():
@@ -349,6 +469,34 @@ def case_missing_picture(zip_path, prefix):
         code = game.wait_exit(20)
         check(code == 0, f"exit code {code}")
         check(3.5 < game.ended - shown < 9, f"the notice stood {game.ended - shown:.1f} s")
+
+
+# --- the Linux play cases that listen, played by the Windows game -------------
+
+
+def sounding(zip_path, prefix):
+    """What a Linux play case starts its games with: here the Windows game, its sound recorded."""
+    return functools.partial(WindowsGame, zip_path, prefix, sound="wave")
+
+
+def case_space_starts_a_game(zip_path, prefix):
+    """play.space_starts_a_game: the start-up jingle, then after SPACE the barrier rises with a tick a second."""
+    play_test.case_space_starts_a_game(sounding(zip_path, prefix))
+
+
+def case_p_pauses_and_p_or_a_click_plays_on(zip_path, prefix):
+    """play.p_pauses_and_p_or_a_click_plays_on: P holds the picture and the sound still, P or a click plays on."""
+    play_test.case_p_pauses_and_p_or_a_click_plays_on(sounding(zip_path, prefix))
+
+
+def case_m_mutes_the_sound(zip_path, prefix):
+    """play.m_mutes_the_sound: M silences every cue while the game plays on; M again brings them back."""
+    play_test.case_m_mutes_the_sound(sounding(zip_path, prefix))
+
+
+def case_catch(zip_path, prefix):
+    """play.catch: steered to a catch, the pass and catch cues sound and the new record shows and is saved."""
+    play_test.case_catch(sounding(zip_path, prefix))
 
 
 def arguments(zip_path, prefix):
