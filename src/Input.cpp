@@ -1,4 +1,4 @@
-// Window events, the keyboard, the pause and mute, and the restart.
+// Window events, the keyboard and gamepads, the pause and mute, fullscreen, and the restart.
 
 #include "KWELFoot.h"
 
@@ -13,19 +13,68 @@ bool keyDown(bool focused, sf::Keyboard::Key key)
     return focused && seam().isKeyPressed(key);
 }
 
-// P and M are toggles, taken from the window's key presses: a tap shorter
-// than a frame still counts, and a key held (its repeats are turned off) or
-// still down when the focus comes back counts once, or not at all.
-void toggle(KWELFoot& game, sf::Keyboard::Key key)
+// The gamepad's buttons, on the common layout (Xbox-style, XInput, and
+// Linux's driver for such pads): the first face button starts a game as
+// SPACE does, Start pauses as P does, Back mutes as M does.
+constexpr unsigned padStartButton = 0;
+constexpr unsigned padBackButton = 6;
+constexpr unsigned padPauseButton = 7;
+
+// Whether a button is down on any pad. Pads count only while the window has
+// the focus, as keys do.
+bool padButtonDown(bool focused, unsigned button)
 {
-    if (key == sf::Keyboard::M) {
-        game.muted = !game.muted;
-        // Silence at once: the cues already sounding stop too, for good.
-        if (game.muted)
-            seam().stopCues();
-    } else if (key == sf::Keyboard::P && !game.stopped) {
-        game.pausedByPlayer = !game.pausedByPlayer;
+    if (!focused)
+        return false;
+    for (unsigned pad = 0; pad < sf::Joystick::Count; ++pad)
+        if (seam().isPadConnected(pad) && seam().isPadButtonPressed(pad, button))
+            return true;
+    return false;
+}
+
+// Where the gamepads push the foot: the left stick or the D-pad past the
+// dead zone, on any pad.
+struct PadPush {
+    bool up = false;
+    bool down = false;
+    bool left = false;
+    bool right = false;
+};
+
+PadPush padPush(bool focused)
+{
+    PadPush push;
+    for (unsigned pad = 0; focused && pad < sf::Joystick::Count; ++pad) {
+        if (!seam().isPadConnected(pad))
+            continue;
+        const float x = seam().padAxis(pad, sf::Joystick::X);
+        const float y = seam().padAxis(pad, sf::Joystick::Y);
+        const float dpadX = seam().padAxis(pad, sf::Joystick::PovX);
+        const float dpadUp = seam().padAxis(pad, sf::Joystick::PovY) * platform::padPovYUp;
+        push.up = push.up || y < -padDeadZone || dpadUp > padDeadZone;
+        push.down = push.down || y > padDeadZone || dpadUp < -padDeadZone;
+        push.left = push.left || x < -padDeadZone || dpadX < -padDeadZone;
+        push.right = push.right || x > padDeadZone || dpadX > padDeadZone;
     }
+    return push;
+}
+
+// P (or Start) and M (or Back) are toggles, taken from the presses the
+// window is told of: a tap shorter than a frame still counts, and a key
+// held (its repeats are turned off) or still down when the focus comes back
+// counts once, or not at all.
+void togglePause(KWELFoot& game)
+{
+    if (!game.stopped)
+        game.pausedByPlayer = !game.pausedByPlayer;
+}
+
+void toggleMute(KWELFoot& game)
+{
+    game.muted = !game.muted;
+    // Silence at once: the cues already sounding stop too, for good.
+    if (game.muted)
+        seam().stopCues();
 }
 
 // A running game holds still while the window has no focus, so that a
@@ -74,10 +123,17 @@ void KWELFoot::processEvents()
     // the window inside a burst of resize events makes X11 answer with more
     // of them, without end. The size is saved once it has settled.
     bool resizedThisFrame = false;
+    bool switchScreen = false;
+    // SFML tells of a gamepad's buttons whatever has the focus.
+    const bool focused = seam().hasFocus(*window);
     sf::Event event;
     while (seam().pollEvent(*window, event)) {
         if (event.type == sf::Event::Closed) {
             quit(*this);
+        } else if (event.type == sf::Event::Resized && fullscreen) {
+            // The screen's size is no window size to keep: the field is
+            // fitted to it, and the record file keeps the window's.
+            fitView(*this, {event.size.width, event.size.height});
         } else if (event.type == sf::Event::Resized) {
             // Through a float and back, as the game has always taken the size:
             // every size a screen can have comes back unchanged.
@@ -96,9 +152,26 @@ void KWELFoot::processEvents()
             // focus gives it back, which ends that pause by itself.
             pausedByPlayer = false;
         } else if (event.type == sf::Event::KeyPressed) {
-            toggle(*this, event.key.code);
+            const sf::Keyboard::Key key = event.key.code;
+            if (key == sf::Keyboard::P)
+                togglePause(*this);
+            else if (key == sf::Keyboard::M)
+                toggleMute(*this);
+            else if (key == sf::Keyboard::F11 || (key == sf::Keyboard::Return && event.key.alt))
+                switchScreen = !switchScreen;
+        } else if (event.type == sf::Event::JoystickButtonPressed && focused) {
+            if (event.joystickButton.button == padPauseButton)
+                togglePause(*this);
+            else if (event.joystickButton.button == padBackButton)
+                toggleMute(*this);
+        } else if (event.type == sf::Event::JoystickDisconnected && !stopped) {
+            // As when the player is called away; but a pad plugged in again
+            // does not say the player is ready: they play on themselves.
+            pausedByPlayer = true;
         }
     }
+    if (switchScreen)
+        switchFullscreen(*this);
     if (resizedThisFrame) {
         window->setSize({windowWidth, windowHeight});
         sizeUnsaved = true;
@@ -106,8 +179,7 @@ void KWELFoot::processEvents()
     }
     followUpSaves(*this);
 
-    const bool focused = seam().hasFocus(*window);
-    if (stopped && keyDown(focused, sf::Keyboard::Space))
+    if (stopped && (keyDown(focused, sf::Keyboard::Space) || padButtonDown(focused, padStartButton)))
         restartGame();
     if (keyDown(focused, sf::Keyboard::Escape))
         quit(*this);
@@ -147,14 +219,16 @@ void KWELFoot::restartGame()
 
 void KWELFoot::moveFoot()
 {
+    // Keys and pads side by side, in one order of priority.
     const bool focused = seam().hasFocus(*window);
-    if (keyDown(focused, sf::Keyboard::Up))
+    const PadPush pad = padPush(focused);
+    if (pad.up || keyDown(focused, sf::Keyboard::Up))
         stepY = -footStep;
-    else if (keyDown(focused, sf::Keyboard::Down))
+    else if (pad.down || keyDown(focused, sf::Keyboard::Down))
         stepY = footStep;
-    else if (keyDown(focused, sf::Keyboard::Left))
+    else if (pad.left || keyDown(focused, sf::Keyboard::Left))
         stepX = -footStep;
-    else if (keyDown(focused, sf::Keyboard::Right))
+    else if (pad.right || keyDown(focused, sf::Keyboard::Right))
         stepX = footStep;
 
     moveFootBy(*this, stepX, stepY);

@@ -160,6 +160,12 @@ public:
     sf::Time sizeChangedAt;
     platform::Rewrite waitingSave;
     sf::Time saveWaitingSince;
+
+    // The whole screen instead of a window (F11, Alt+Enter), for the run
+    // only, and where the window stood before it. Its size is the window's
+    // size as the last resize left it.
+    bool fullscreen;
+    sf::Vector2i windowedPosition;
 };
 
 // The barrier's sway pattern. It belongs to the process, not to one game:
@@ -192,6 +198,14 @@ inline constexpr const char* recordLabel = "Record:";
 
 // Shows `label` followed by `value` in a HUD text, keeping its looks.
 void refreshHud(sf::Text& text, const char* label, std::int32_t value);
+
+// Fullscreen, or back to the window as it was (Setup.cpp). SFML makes the
+// window anew for either.
+void switchFullscreen(KWELFoot& game);
+// Shows the whole play-field in a window or screen of `size` pixels:
+// stretched over a window, or in fullscreen as large as fits in its own
+// shape, centred between black bars.
+void fitView(KWELFoot& game, sf::Vector2u size);
 
 // The x of the gap's centre for a placement counter, as placeBarrier puts it.
 float gapCentre(std::int32_t placement, std::uint32_t fieldWidth);

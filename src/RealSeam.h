@@ -21,6 +21,15 @@ public:
     bool pollEvent(sf::Window& window, sf::Event& event) override { return window.pollEvent(event); }
     bool hasFocus(const sf::Window& window) override { return window.hasFocus(); }
     bool isKeyPressed(sf::Keyboard::Key key) override { return sf::Keyboard::isKeyPressed(key); }
+    bool isPadConnected(unsigned pad) override { return sf::Joystick::isConnected(pad); }
+    float padAxis(unsigned pad, sf::Joystick::Axis axis) override
+    {
+        return sf::Joystick::getAxisPosition(pad, axis);
+    }
+    bool isPadButtonPressed(unsigned pad, unsigned button) override
+    {
+        return sf::Joystick::isButtonPressed(pad, button);
+    }
 
     void playCue(const sf::SoundBuffer& buffer) override { voices.play(buffer); }
     void pauseCues() override { voices.pauseAll(); }

@@ -4,10 +4,11 @@
 #include <SFML/Graphics/RenderWindow.hpp>
 #include <SFML/System/Time.hpp>
 #include <SFML/Window/Event.hpp>
+#include <SFML/Window/Joystick.hpp>
 #include <SFML/Window/Keyboard.hpp>
 
 // Everything the game takes from the world outside its own fields: time,
-// keyboard, window events, sound, the warning box and sleeping. The shipped
+// keyboard, gamepads, window events, sound, the warning box and sleeping. The shipped
 // game uses the real one (RealSeam.h); tests put in their own, so that they
 // can set keys and time and run real frames without a keyboard or waiting.
 class Seam {
@@ -26,6 +27,13 @@ public:
     virtual bool pollEvent(sf::Window& window, sf::Event& event) = 0;
     virtual bool hasFocus(const sf::Window& window) = 0;
     virtual bool isKeyPressed(sf::Keyboard::Key key) = 0;
+    // The gamepads, by SFML's joystick numbers: whether one is there, where
+    // one of its axes stands (-100 to 100), whether a button is down. Their
+    // events (connected, disconnected, a button pressed) come with the
+    // window's.
+    virtual bool isPadConnected(unsigned pad) = 0;
+    virtual float padAxis(unsigned pad, sf::Joystick::Axis axis) = 0;
+    virtual bool isPadButtonPressed(unsigned pad, unsigned button) = 0;
 
     virtual void playCue(const sf::SoundBuffer& buffer) = 0;
     // The cues sounding hold still, and later sound on from where they

@@ -9,6 +9,7 @@
 #include <SFML/Graphics/Image.hpp>
 #include <SFML/Window/VideoMode.hpp>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <utility>
@@ -26,6 +27,9 @@ const char* const helpLines = "Press SPACE bar to restart\n"
                               "Version 1.0, Build 1.0\n"
                               "\n"
                               "You can resize window.";
+
+const char* const windowTitle = "KWEL Pebblor";
+const sf::Uint32 windowStyle = sf::Style::Titlebar | sf::Style::Resize | sf::Style::Close;
 
 // The layout of the texts, in play-field pixels. The HUD's three texts stand
 // along the bottom edge; the missing-files notice and the pause notice take
@@ -100,6 +104,7 @@ void setFirstValues(KWELFoot& game)
     game.pausedByPlayer = false;
     game.muted = false;
     game.sizeUnsaved = false;
+    game.fullscreen = false;
 }
 
 void readRecordFile(KWELFoot& game)
@@ -115,6 +120,20 @@ void readRecordFile(KWELFoot& game)
     }
 }
 
+// What every window the game makes needs, the first one and each one that
+// going fullscreen or back makes anew: the frame-rate limit that paces the
+// game, no key repeats (P and M toggle once a press, however long the key is
+// held), the icon, and the play-field shown whole.
+void setUpWindow(KWELFoot& game)
+{
+    game.window->setFramerateLimit(seam().frameRateLimit());
+    game.window->setKeyRepeatEnabled(false);
+    sf::Image icon;
+    icon.create(kwelIconSize, kwelIconSize, kwelIconPixels);
+    game.window->setIcon(icon.getSize().x, icon.getSize().y, icon.getPixelsPtr());
+    fitView(game, game.window->getSize());
+}
+
 // The play-field is 500 x 800 whatever the record file says, and the window
 // opens at that size, centred on the desktop, with its icon.
 void openWindow(KWELFoot& game, const sf::VideoMode& desktop)
@@ -122,18 +141,11 @@ void openWindow(KWELFoot& game, const sf::VideoMode& desktop)
     game.fieldWidth = playFieldWidth;
     game.fieldHeight = playFieldHeight;
 
-    game.window = std::make_shared<sf::RenderWindow>(
-        sf::VideoMode(game.fieldWidth, game.fieldHeight, 32), "KWEL Pebblor",
-        sf::Style::Titlebar | sf::Style::Resize | sf::Style::Close, sf::ContextSettings());
-    game.window->setFramerateLimit(seam().frameRateLimit());
-    // P and M toggle once a press, however long the key is held.
-    game.window->setKeyRepeatEnabled(false);
+    game.window = std::make_shared<sf::RenderWindow>(sf::VideoMode(game.fieldWidth, game.fieldHeight, 32),
+                                                     windowTitle, windowStyle, sf::ContextSettings());
+    setUpWindow(game);
     game.window->setPosition(
         centredWindowPosition(desktop.width, desktop.height, game.fieldWidth, game.fieldHeight));
-
-    sf::Image icon;
-    icon.create(kwelIconSize, kwelIconSize, kwelIconPixels);
-    game.window->setIcon(icon.getSize().x, icon.getSize().y, icon.getPixelsPtr());
 }
 
 // The font, the sounds and the pictures. A missing font shows the warning
@@ -234,6 +246,37 @@ void setUpTexts(KWELFoot& game)
 }
 
 } // namespace
+
+void switchFullscreen(KWELFoot& game)
+{
+    game.fullscreen = !game.fullscreen;
+    if (game.fullscreen) {
+        game.windowedPosition = game.window->getPosition();
+        game.window->create(sf::VideoMode::getDesktopMode(), windowTitle, sf::Style::Fullscreen,
+                            sf::ContextSettings());
+    } else {
+        game.window->create(sf::VideoMode(game.windowWidth, game.windowHeight, 32), windowTitle, windowStyle,
+                            sf::ContextSettings());
+        game.window->setPosition(game.windowedPosition);
+    }
+    setUpWindow(game);
+}
+
+void fitView(KWELFoot& game, sf::Vector2u size)
+{
+    const float fieldWidth = static_cast<float>(game.fieldWidth);
+    const float fieldHeight = static_cast<float>(game.fieldHeight);
+    sf::View view(sf::FloatRect(0, 0, fieldWidth, fieldHeight));
+    if (game.fullscreen) {
+        // A tall field stretched over a wide screen could not be played.
+        const float scale =
+            std::min(static_cast<float>(size.x) / fieldWidth, static_cast<float>(size.y) / fieldHeight);
+        const float width = fieldWidth * scale / static_cast<float>(size.x);
+        const float height = fieldHeight * scale / static_cast<float>(size.y);
+        view.setViewport(sf::FloatRect((1 - width) * 0.5f, (1 - height) * 0.5f, width, height));
+    }
+    game.window->setView(view);
+}
 
 sf::Vector2i centredWindowPosition(unsigned desktopWidth, unsigned desktopHeight, unsigned width,
                                    unsigned height)

@@ -19,6 +19,10 @@ inline constexpr unsigned framesPerSecond = 60;
 inline constexpr float footSize = 100.0f;
 // How far an arrow key moves the foot, in pixels a frame.
 inline constexpr float footStep = 3.0f;
+// A gamepad's stick or D-pad moves the foot as an arrow key does once it is
+// pushed further than this from the middle, of the 100 of its travel: a
+// stick at rest, or worn, never moves it.
+inline constexpr float padDeadZone = 50.0f;
 
 // A game.
 inline constexpr std::int32_t startingLives = 5;

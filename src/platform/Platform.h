@@ -6,6 +6,14 @@
 // What the operating system gives the game, behind one small interface.
 namespace platform {
 
+// Which way SFML's D-pad axis PovY goes when the D-pad is pressed up: on
+// Windows towards +100, on Linux towards -100.
+#ifdef _WIN32
+inline constexpr float padPovYUp = 1.0f;
+#else
+inline constexpr float padPovYUp = -1.0f;
+#endif
+
 // Milliseconds of real time since the program started (a monotonic clock,
 // not the processor time std::clock counts on Linux).
 long processMillis();

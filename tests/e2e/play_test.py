@@ -13,7 +13,7 @@ import sys
 import tempfile
 import time
 
-from player import HELP_BOX, HUD_BOXES, SETTINGS_NOTICE, TITLE, Failure, Game, Picture, check, check_hud, cyan_ink
+from player import HELP_BOX, HUD_BOXES, SETTINGS_FILE, SETTINGS_NOTICE, TITLE, Failure, Game, Picture, check, check_hud, cyan_ink
 from player import Listener, launch, read_wave, red_ink, run_case, start_playing, start_screen, wait_for, white_ink
 
 
@@ -520,6 +520,93 @@ def case_p_held_pauses_once(play):
         check(notice_shown(game.look(window)), "P held and let go: the game is not paused")
         key_down_up(game, "p")
         wait_for(lambda: game.look(window), lambda screen: not notice_shown(screen), 5, "the pause notice gone")
+
+
+def cpu_per_second(pid, seconds=2.0):
+    """The share of one core a process used over a few seconds, all its threads together."""
+
+    def cpu():
+        with open(f"/proc/{pid}/stat") as f:
+            fields = f.read().rsplit(")", 1)[1].split()
+        return (int(fields[11]) + int(fields[12])) / os.sysconf("SC_CLK_TCK")
+
+    began, used = time.monotonic(), cpu()
+    time.sleep(seconds)
+    return (cpu() - used) / (time.monotonic() - began)
+
+
+def fullscreen_and_back(play, window_manager):
+    with play() as game:
+        if window_manager:
+            manager = subprocess.Popen([window_manager], env=game.env, stdout=subprocess.DEVNULL,
+                                       stderr=subprocess.DEVNULL)
+        try:
+            window = game.find_window()
+            start_playing(game, window)
+            game.x("xdotool", "windowsize", str(window), "320", "480")
+            saved = wait_for(lambda: SETTINGS_FILE in game.files() and game.settings(),
+                             lambda text: text and text.startswith("320\n480\n"), 10, "the window's size saved")
+            windowed = wait_for(lambda: game.geometry(window), lambda g: g[2:] == (320, 480), 5, "the window's size")
+
+            def hud_and_no_notice(screen, field):
+                """The HUD's cyan along the bottom of the field drawn in `field` (x, y, width, height), and no pause
+                notice: a game that lost the focus in the switch would hold still under it."""
+                x, y, width, height = field
+                scale = height / 800
+
+                def cyan_in(box):
+                    left, top, right, bottom = (round(v * scale) for v in box)
+                    return len(screen.points((x + left, y + top, x + right, y + bottom),
+                                             lambda r, g, b: cyan_ink(r, g, b) > 200))
+
+                return cyan_in((0, 760, 500, 800)) > 50 and cyan_in(PAUSE_NOTICE_BOX) < 100
+
+            # SFML makes the window anew for fullscreen, and again for the way back.
+            game.focus(window)
+            key_down_up(game, "F11")
+            full = wait_for(lambda: game.geometry(game.find_window()), lambda g: g == (0, 0, 1920, 1080), 10,
+                            "a window that covers the screen")
+            # The field 675 x 1080 in the middle, between black bars.
+            screen = wait_for(lambda: game.look(game.find_window()),
+                              lambda s: hud_and_no_notice(s, (622, 0, 675, 1080)), 10,
+                              "the running game, fitted to the screen's height")
+
+            def black(x):
+                return len(screen.within((x, 0, x + 1, 1080), (0, 0, 0), (0, 0, 0)))
+
+            for x in (0, 300, 621, 1299, 1600, 1919):
+                check(black(x) == 1080, f"column {x} is not a black bar: {black(x)} of its pixels are black")
+            check(black(960) < 100, "the field's middle is black")
+            print(f"fullscreen: {full}")
+
+            window = game.find_window()
+            game.focus(window)
+            key_down_up(game, "F11")
+            back = wait_for(lambda: game.geometry(game.find_window()), lambda g: g == windowed, 10,
+                            f"the window back at {windowed}")
+            window = game.find_window()
+            wait_for(lambda: game.look(window), lambda s: hud_and_no_notice(s, (0, 0, 320, 480)), 10,
+                     "the running game, stretched over the window again")
+            # Unpaced, the game would take a core or more to itself.
+            cpu = cpu_per_second(game.process.pid)
+            check(cpu < 0.6, f"back in its window the game takes {cpu:.2f} of a core: its frames are not paced")
+            print(f"back at {back}, {cpu:.2f} of a core")
+            check(game.settings() == saved, f"the record file holds {game.settings()!r}, not {saved!r}")
+        finally:
+            if window_manager:
+                manager.terminate()
+                manager.wait()
+
+
+def case_fullscreen_and_back(play):
+    """F11 in a game: the field fills the screen's height between black bars and the game runs on; F11 again: the
+    window as it was, paced at 60 frames a second, and the record file keeps its size."""
+    fullscreen_and_back(play, None)
+
+
+def case_fullscreen_and_back_under_a_window_manager(play):
+    """The same under a window manager, which places, frames and focuses windows itself."""
+    fullscreen_and_back(play, "openbox")
 
 
 def case_no_display(play):

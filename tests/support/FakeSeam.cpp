@@ -104,13 +104,47 @@ void FakeSeam::stopCues()
 
 void FakeSeam::press(sf::Keyboard::Key key)
 {
-    if (!keys[key] && focused) {
+    if (!keys[key] && focused)
+        keyEvent(key);
+    keys[key] = true;
+}
+
+void FakeSeam::keyEvent(sf::Keyboard::Key key, bool alt)
+{
+    sf::Event event;
+    event.type = sf::Event::KeyPressed;
+    event.key = {key, alt, false, false, false};
+    events.push_back(event);
+}
+
+void FakeSeam::connectPad(unsigned pad)
+{
+    pads[pad] = Pad();
+    pads[pad].connected = true;
+    sf::Event event;
+    event.type = sf::Event::JoystickConnected;
+    event.joystickConnect.joystickId = pad;
+    events.push_back(event);
+}
+
+void FakeSeam::disconnectPad(unsigned pad)
+{
+    pads[pad] = Pad();
+    sf::Event event;
+    event.type = sf::Event::JoystickDisconnected;
+    event.joystickConnect.joystickId = pad;
+    events.push_back(event);
+}
+
+void FakeSeam::pressPadButton(unsigned pad, unsigned button)
+{
+    if (!pads[pad].buttons[button]) {
         sf::Event event;
-        event.type = sf::Event::KeyPressed;
-        event.key = {key, false, false, false, false};
+        event.type = sf::Event::JoystickButtonPressed;
+        event.joystickButton = {pad, button};
         events.push_back(event);
     }
-    keys[key] = true;
+    pads[pad].buttons[button] = true;
 }
 
 void FakeSeam::resize(unsigned width, unsigned height)

@@ -24,11 +24,17 @@ public:
         std::string caption;
         std::string text;
     };
+    struct Pad {
+        bool connected = false;
+        std::array<float, sf::Joystick::AxisCount> axes{};
+        std::array<bool, sf::Joystick::ButtonCount> buttons{};
+    };
 
     sf::Time time = sf::seconds(10);
     long processMillis = 10000;
     bool focused = true;
     std::array<bool, sf::Keyboard::KeyCount> keys{};
+    std::array<Pad, sf::Joystick::Count> pads{};
     // The window events the game sees, in order. Once all are read the list
     // starts anew, keeping its memory, so a long run allocates nothing here.
     std::vector<sf::Event> events;
@@ -73,6 +79,14 @@ public:
     void press(sf::Keyboard::Key key);
     void release(sf::Keyboard::Key key) { keys[key] = false; }
     void releaseAll() { keys.fill(false); }
+    // A pad plugged in or pulled out, a button pressed or let go, as SFML
+    // tells of them: whatever has the focus.
+    void connectPad(unsigned pad);
+    void disconnectPad(unsigned pad);
+    void pressPadButton(unsigned pad, unsigned button);
+    void releasePadButton(unsigned pad, unsigned button) { pads[pad].buttons[button] = false; }
+    // A key press the window is told of, with the modifiers given.
+    void keyEvent(sf::Keyboard::Key key, bool alt = false);
     void resize(unsigned width, unsigned height);
     void closeRequest();
     // The cues in `cues` started on `buffer`.
@@ -84,6 +98,9 @@ public:
     bool pollEvent(sf::Window& window, sf::Event& event) override;
     bool hasFocus(const sf::Window& window) override;
     bool isKeyPressed(sf::Keyboard::Key key) override;
+    bool isPadConnected(unsigned pad) override { return pads[pad].connected; }
+    float padAxis(unsigned pad, sf::Joystick::Axis axis) override { return pads[pad].axes[axis]; }
+    bool isPadButtonPressed(unsigned pad, unsigned button) override { return pads[pad].buttons[button]; }
     void playCue(const sf::SoundBuffer& buffer) override;
     void pauseCues() override;
     void resumeCues() override;

@@ -1,0 +1,176 @@
+// A gamepad beside the keyboard: the left stick and the D-pad move the foot
+// as the arrows do, A starts a game, Start pauses, Back mutes, and a pad
+// pulled out during a game pauses it until the player plays on.
+
+#include "GameTest.h"
+
+#include <functional>
+#include <vector>
+
+using sf::Joystick;
+using sf::Keyboard;
+
+namespace {
+
+class Gamepad : public GameTest {
+protected:
+    // A pad in the second of SFML's slots: any slot plays.
+    static constexpr unsigned pad = 1;
+
+    void press(unsigned button)
+    {
+        fake.pressPadButton(pad, button);
+        frame();
+        fake.releasePadButton(pad, button);
+        frame();
+    }
+};
+
+} // namespace
+
+TEST_F(Gamepad, StickAndDpadMoveTheFootAsTheArrowsDoPastADeadZone)
+{
+    start();
+    fake.connectPad(pad);
+    struct Row {
+        const char* name;
+        std::vector<std::pair<Joystick::Axis, float>> axes;
+        std::vector<Keyboard::Key> keys;
+        sf::Vector2f moved;
+    };
+    // On Linux SFML reports the D-pad pressed up as PovY -100.
+    const Row rows[] = {
+        {"at rest", {}, {}, {0, 0}},
+        {"stick up", {{Joystick::Y, -100}}, {}, {0, -3}},
+        {"stick down", {{Joystick::Y, 100}}, {}, {0, 3}},
+        {"stick left", {{Joystick::X, -100}}, {}, {-3, 0}},
+        {"stick right", {{Joystick::X, 100}}, {}, {3, 0}},
+        {"stick within the dead zone", {{Joystick::X, 49}, {Joystick::Y, -49}}, {}, {0, 0}},
+        {"stick just past it", {{Joystick::X, 51}}, {}, {3, 0}},
+        {"stick up and right: up first", {{Joystick::X, 100}, {Joystick::Y, -100}}, {}, {0, -3}},
+        {"D-pad up", {{Joystick::PovY, -100}}, {}, {0, -3}},
+        {"D-pad down", {{Joystick::PovY, 100}}, {}, {0, 3}},
+        {"D-pad left", {{Joystick::PovX, -100}}, {}, {-3, 0}},
+        {"D-pad right", {{Joystick::PovX, 100}}, {}, {3, 0}},
+        {"D-pad down and left: down first", {{Joystick::PovY, 100}, {Joystick::PovX, -100}}, {}, {0, 3}},
+        {"the right stick moves nothing", {{Joystick::U, 100}, {Joystick::V, 100}}, {}, {0, 0}},
+        {"stick left with Up held: up first", {{Joystick::X, -100}}, {Keyboard::Up}, {0, -3}},
+        {"stick down with Left held: down first", {{Joystick::Y, 100}}, {Keyboard::Left}, {0, 3}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        placeFoot(200, 300);
+        fake.releaseAll();
+        fake.pads[pad].axes = {};
+        for (const auto& [axis, position] : row.axes)
+            fake.pads[pad].axes[axis] = position;
+        for (Keyboard::Key key : row.keys)
+            fake.press(key);
+        game->moveFoot();
+        EXPECT_EQ(at(game->foot), sf::Vector2f(200, 300) + row.moved);
+        EXPECT_EQ(at(game->wornOrthotic), at(game->foot));
+    }
+
+    // Without the focus, or pulled out, the pad moves nothing.
+    fake.releaseAll();
+    fake.pads[pad].axes[Joystick::X] = 100;
+    fake.focused = false;
+    placeFoot(200, 300);
+    game->moveFoot();
+    EXPECT_EQ(at(game->foot), sf::Vector2f(200, 300));
+    fake.focused = true;
+    fake.pads[pad].connected = false;
+    game->moveFoot();
+    EXPECT_EQ(at(game->foot), sf::Vector2f(200, 300));
+}
+
+TEST_F(Gamepad, AStartsAGameStartPausesBackMutesOnlyWithTheFocus)
+{
+    start();
+    fake.connectPad(pad);
+    frame();
+
+    press(3); // Y: nothing
+    EXPECT_TRUE(game->stopped);
+    fake.focused = false;
+    press(0);
+    EXPECT_TRUE(game->stopped) << "A typed into another program's window";
+    fake.focused = true;
+    press(0);
+    EXPECT_FALSE(game->stopped) << "A starts a game";
+    game->score = 300;
+    press(0);
+    EXPECT_EQ(game->score, 300) << "A in a running game does nothing";
+
+    press(7);
+    EXPECT_TRUE(game->paused) << "Start pauses";
+    press(7);
+    EXPECT_FALSE(game->paused) << "and plays on";
+    press(6);
+    EXPECT_TRUE(game->muted) << "Back mutes";
+    press(6);
+    EXPECT_FALSE(game->muted);
+
+    // SFML tells of the pad's buttons whatever has the focus.
+    fake.focused = false;
+    frame();
+    press(6);
+    press(7);
+    fake.focused = true;
+    frame();
+    EXPECT_FALSE(game->muted);
+    EXPECT_FALSE(game->paused);
+}
+
+TEST_F(Gamepad, APadPulledOutDuringAGamePausesItUntilThePlayerPlaysOn)
+{
+    struct Row {
+        const char* name;
+        std::function<void()> playOn;
+    };
+    const Row rows[] = {
+        {"Start", [&] { press(7); }},
+        {"P",
+         [&] {
+             fake.press(Keyboard::P);
+             frame();
+             fake.release(Keyboard::P);
+         }},
+        {"a click",
+         [&] {
+             sf::Event click;
+             click.type = sf::Event::MouseButtonPressed;
+             click.mouseButton = {sf::Mouse::Left, 250, 400};
+             fake.events.push_back(click);
+         }},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        start();
+        fake.connectPad(pad);
+        press(0);
+        ASSERT_FALSE(game->stopped);
+
+        fake.disconnectPad(pad);
+        frame();
+        EXPECT_TRUE(game->paused);
+        fake.connectPad(pad);
+        frames(30);
+        EXPECT_TRUE(game->paused) << "plugged in again, it waits for the player";
+        row.playOn();
+        frame();
+        EXPECT_FALSE(game->paused);
+        game.reset();
+    }
+
+    // Pulled out with no game running: nothing to pause, nothing waits.
+    start();
+    fake.connectPad(pad);
+    frame();
+    fake.disconnectPad(pad);
+    frame();
+    fake.press(Keyboard::Space);
+    frame();
+    EXPECT_FALSE(game->stopped);
+    EXPECT_FALSE(game->paused);
+}
