@@ -9,8 +9,9 @@ play_packages=(g++ cmake make libsfml-dev libx11-dev x11-utils)
 test_packages=(googletest libgtest-dev xvfb xdotool libxtst6 openbox dpkg-dev file lintian man-db groff-base desktop-file-utils appstream python3 imagemagick tesseract-ocr clang libclang-rt-dev valgrind)
 package_packages=(dpkg-dev file lintian)
 windows_packages=(g++ cmake make dpkg-dev g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 zip)
-# The Windows build's tests: the zip played under Wine.
-windows_test_packages=(wine wine64 unzip xvfb xdotool x11-utils imagemagick tesseract-ocr python3)
+# The Windows build's tests: the zip played under Wine, and the sources
+# served from a Debian repository of the test's own (apt-ftparchive).
+windows_test_packages=(wine wine64 unzip xvfb xdotool x11-utils imagemagick tesseract-ocr python3 apt-utils git)
 
 packages=("${play_packages[@]}")
 case "${1:-play}" in
@@ -30,7 +31,7 @@ if ! command -v dpkg-query >/dev/null || ! command -v apt-get >/dev/null; then
     echo "(a C++17 compiler, CMake 3.18 or later, SFML 2.5 or later with its development files," >&2
     echo " the X11 development files; for the tests GoogleTest, Xvfb, xdotool, the XTEST library, Python 3," >&2
     echo " ImageMagick, Tesseract, clang with its libFuzzer runtime and valgrind; for the Windows build" >&2
-    echo " MinGW-w64 with POSIX threads, zip and Debian's apt-get source, and Wine to test it)" >&2
+    echo " MinGW-w64 with POSIX threads, zip and Debian's apt-get source; Wine, apt-ftparchive and git to test it)" >&2
     exit 0
 fi
 

@@ -9,14 +9,15 @@
 #   3. the record file's reader under libFuzzer for 200,000 inputs at most
 #      (build/fuzz, built with clang);
 #   4. the Windows zip, cross-compiled by scripts/windows.sh (build/windows),
-#      then checked and played under Wine (`windows` label) once the other
-#      parts have ended.
+#      then checked, its sources fetched from a repository of the test's own
+#      and the zip made again from two clones (`windows` label); it is played
+#      under Wine (`wine` label) once the other parts have ended.
 # Much of the first part waits on real time (games played through X, the
 # game under valgrind), so the parts share two cores well. The Windows build
-# takes only the time the others leave (it runs at the lowest priority), so
-# that the tests that play in real time are not slowed by it; the Wine tests
-# play in real time too, so they wait for the rest. Each part's output is
-# shown once it has ended.
+# and the tests that build it again take only the time the others leave (they
+# run at the lowest priority), so that the tests that play in real time are
+# not slowed by them; the Wine tests play in real time too, so they wait for
+# the rest. Each part's output is shown once it has ended.
 # The tests get an X server of their own (Xvfb, 1920 x 1080) so that no
 # window or key press reaches the desktop, and sound goes to OpenAL's null
 # driver (under Wine, to no sound device at all, or to a file for the cases
@@ -42,6 +43,12 @@ sanitized() {
     cmake -S "$root" -B "$root/build/asan" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKWEL_SANITIZE=ON >/dev/null &&
         cmake --build "$root/build/asan" -j "$jobs" &&
         cd "$root/build/asan" && "${xvfb[@]}" ctest --output-on-failure -j "$jobs" -L '^(unit|binary)$' "$@"
+}
+# At the lowest priority, with all it starts; $logs/zip says the zip is made.
+windows() {
+    renice -n 19 -p "$BASHPID" >/dev/null &&
+        "$root/scripts/windows.sh" && touch "$logs/zip" &&
+        cd "$root/build/windows/game" && ctest --output-on-failure -L windows -LE wine "$@"
 }
 fuzz() {
     CXX=clang++ cmake -S "$root/fuzz" -B "$root/build/fuzz" >/dev/null &&
@@ -70,7 +77,7 @@ start() {
 start "plain build" plain "$@"
 start "sanitized build" sanitized "$@"
 start "record reader under libFuzzer" fuzz "$@"
-start "Windows zip" nice -n 19 "$root/scripts/windows.sh"
+start "Windows zip" windows "$@"
 
 failed=()
 for i in "${!names[@]}"; do
@@ -82,10 +89,10 @@ for i in "${!names[@]}"; do
 done
 
 # Each Wine test brings its own X server.
-if [[ " ${failed[*]} " != *" Windows zip "* ]]; then
+if [ -e "$logs/zip" ]; then
     started=$SECONDS
     echo "=== Windows zip under Wine"
-    (cd "$root/build/windows/game" && ctest --output-on-failure -L windows "$@") || failed+=("Windows zip under Wine")
+    (cd "$root/build/windows/game" && ctest --output-on-failure -L wine "$@") || failed+=("Windows zip under Wine")
     echo "=== Windows zip under Wine took $((SECONDS - started)) s"
 fi
 

@@ -52,6 +52,12 @@ WINDOWS_DLLS = {
 LIBRARY_LICENCES = ["FLAC", "FreeType", "KWEL Pebblor", "MinGW-w64", "OpenAL Soft", "SFML", "libogg", "libvorbis"]
 
 
+def pinned_sources():
+    """[(package, version)] as windows/sources.txt pins them."""
+    with open(os.path.join(SOURCE_DIR, "windows", "sources.txt")) as f:
+        return re.findall(r"^([a-z][\w+.-]*) (\S+) \S+$", f.read(), re.MULTILINE)
+
+
 def require(*tools):
     for tool in tools:
         check(shutil.which(tool), f"{tool} is missing: install it with ./scripts/setup.sh test")
@@ -221,7 +227,8 @@ def imported_dlls(path):
 
 
 def case_zip_contents(zip_path, prefix):
-    """The zip holds the game, its resources as in the repository, a README for players and every licence."""
+    """The zip holds the game, its resources as in the repository, a README for players, the record of the
+    libraries' sources and every licence."""
     with zipfile.ZipFile(zip_path) as archive:
         entries = archive.infolist()
         names = [entry.filename for entry in entries]
@@ -243,6 +250,15 @@ def case_zip_contents(zip_path, prefix):
         check("\r\n" in readme and "\n" not in readme.replace("\r\n", ""), "README.txt lines do not end in CR LF")
         for phrase in ("Unzip", "Double-click kwel-pebblor.exe", "KWEL_Pebblor.CFG"):
             check(phrase in readme, f"README.txt does not say {phrase!r}")
+
+        check("SOURCES.txt" in names, "the record of the libraries' sources, SOURCES.txt, is not in the zip")
+        sources = archive.read("SOURCES.txt").decode()
+        check("\r\n" in sources and "\n" not in sources.replace("\r\n", ""), "SOURCES.txt lines do not end in CR LF")
+        for package, version in pinned_sources():
+            listed = re.search(rf"^{re.escape(package)} (\S+)(.*)\r\n((?:    [0-9a-f]{{64}}  \S+\r\n)+)", sources,
+                               re.MULTILINE)
+            check(listed and (listed[1] == version or f"the pinned {version})" in listed[2]),
+                  f"SOURCES.txt does not record {package} {version}, nor what replaced it: {sources!r}")
 
         licensed = {name.split("/")[1] for name in names if name.startswith("licences/")}
         check(licensed == set(LIBRARY_LICENCES), f"licences for {sorted(licensed)}, not {LIBRARY_LICENCES}")
