@@ -44,9 +44,11 @@ sanitized() {
         cmake --build "$root/build/asan" -j "$jobs" &&
         cd "$root/build/asan" && "${xvfb[@]}" ctest --output-on-failure -j "$jobs" -L '^(unit|binary)$' "$@"
 }
-# At the lowest priority, with all it starts; $logs/zip says the zip is made.
+# At the lowest priority, for the processor and the disk alike, with all it
+# starts (its disk work would otherwise slow the saves the tests time); the
+# file $logs/zip says the zip is made.
 windows() {
-    renice -n 19 -p "$BASHPID" >/dev/null &&
+    renice -n 19 -p "$BASHPID" >/dev/null && ionice -c 3 -p "$BASHPID" &&
         "$root/scripts/windows.sh" && touch "$logs/zip" &&
         cd "$root/build/windows/game" && ctest --output-on-failure -L windows -LE wine "$@"
 }
