@@ -190,10 +190,7 @@ TEST_F(Pause, PAndMCountTheirPressesNotTheKeysHeld)
 {
     startPlaying();
     const auto tapBetweenFrames = [&](Keyboard::Key key) {
-        sf::Event press;
-        press.type = sf::Event::KeyPressed;
-        press.key = {key, false, false, false, false};
-        fake.events.push_back(press);
+        fake.keyEvent(key);
         frame();
     };
     tapBetweenFrames(Keyboard::P);
