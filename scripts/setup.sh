@@ -28,7 +28,7 @@ esac
 if ! command -v dpkg-query >/dev/null || ! command -v apt-get >/dev/null; then
     echo "Not a Debian or Ubuntu system: please install these yourself (names as Debian gives them):" >&2
     echo "  ${packages[*]}" >&2
-    echo "(a C++17 compiler, CMake 3.18 or later, SFML 2.5 or later with its development files," >&2
+    echo "(a C++17 compiler, CMake 3.18 or later, SFML 2.5 or 2.6 (not 3) with its development files," >&2
     echo " the X11 development files; for the tests GoogleTest, Xvfb, xdotool, the XTEST library, Python 3," >&2
     echo " ImageMagick, Tesseract, clang with its libFuzzer runtime and valgrind; for the Windows build" >&2
     echo " MinGW-w64 with POSIX threads, zip and Debian's apt-get source; Wine, apt-ftparchive and git to test it)" >&2

@@ -2,8 +2,6 @@
 
 #include "KWELFoot.h"
 
-BarrierSway barrierSway;
-
 void KWELFoot::update()
 {
     if (stopped || paused)
@@ -40,11 +38,11 @@ void KWELFoot::stepBarrier()
     BarrierSway& sway = barrierSway;
     if (sway.swayCount >= swayCycleLength) {
         sway.swayCount = 0;
-        sway.swayBase = swayStep;
+        sway.swayBase = swayDistance;
     } else if (sway.swayCount < swayRightSteps) {
-        sway.swayBase = swayStep;
+        sway.swayBase = swayDistance;
     } else {
-        sway.swayBase = -swayStep;
+        sway.swayBase = -swayDistance;
     }
     ++sway.swayCount;
 
@@ -68,6 +66,8 @@ void KWELFoot::stepBarrier()
     barrierY = rightBarb->getPosition().y;
 
     if (zappArmed && seam().processClock() % zappOneStepIn == 0) {
+        // In the middle of the gap: a stepped gapX lies a quarter foot right
+        // of the gap's centre, and the zapp is a foot wide.
         zapp->setPosition(gapX - footWidth * 0.5f - footWidth * 0.25f, barrierY);
         playCue(*this, *zappSound);
     } else {

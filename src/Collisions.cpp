@@ -2,23 +2,9 @@
 
 #include "KWELFoot.h"
 
-#include <array>
 #include <cmath>
 
 namespace {
-
-const std::array<sf::Color, 10> tintPalette = {
-    sf::Color::Magenta,
-    sf::Color(0, 0, 255, 255),
-    sf::Color(255, 0, 0, 255),
-    sf::Color(0, 255, 0, 255),
-    sf::Color(0, 155, 155, 255),
-    sf::Color(155, 155, 0, 255),
-    sf::Color(100, 100, 255, 255),
-    sf::Color(155, 0, 155, 255),
-    sf::Color(128, 128, 64, 255),
-    sf::Color(200, 128, 64, 255),
-};
 
 // The steps of checkCollisions, in their order.
 
@@ -46,7 +32,7 @@ void loseLife(KWELFoot& game)
     --game.lives;
     refreshHud(game.livesText, livesLabel, game.lives);
     sendFootHome(game);
-    putBarrierBack(game);
+    placeBarrierAndParkZapp(game);
     playCue(game, *game.hitSound);
 }
 
@@ -83,7 +69,7 @@ void scoreCatch(KWELFoot& game)
 // target just caught, the next target the next colour.
 void tintForNextCatch(KWELFoot& game)
 {
-    putBarrierBack(game);
+    placeBarrierAndParkZapp(game);
     game.nextTint();
     game.wornOrthotic->setColor(game.tint);
     ++game.caught;
@@ -100,7 +86,7 @@ void flyHome(KWELFoot& game, sf::Vector2f targetAt)
 {
     putFoot(game, targetAt.x, targetAt.y);
     while (game.foot->getPosition().y > flyBackTop) {
-        moveFootBy(game, 0, -flyBackStep);
+        moveFootBy(game, 0, -flyBackSpeed);
         game.render();
     }
     sendFootHome(game);
@@ -135,11 +121,11 @@ void progress(KWELFoot& game)
 
 std::int32_t catchPoints(std::int32_t caughtBefore)
 {
-    if (caughtBefore < catchesPerBonus)
-        return firstCatchPoints;
-    if (caughtBefore >= caughtBeforeTopPoints)
-        return topCatchPoints;
-    return pointsAfterFirstBonus + pointsRise * ((caughtBefore - catchesPerBonus) / catchesPerPointsRise);
+    std::int32_t points = 0;
+    for (const CatchPoints& row : catchPointsTable)
+        if (caughtBefore >= row.caughtBefore)
+            points = row.points;
+    return points;
 }
 
 void KWELFoot::nextTint()

@@ -1,4 +1,4 @@
-// Window events, the keyboard and gamepads, the pause and mute, fullscreen, and the restart.
+// Window events, the keyboard and gamepads, the pause and mute, and fullscreen.
 
 #include "KWELFoot.h"
 
@@ -186,50 +186,19 @@ void KWELFoot::processEvents()
     followPause(*this, focused);
 }
 
-void KWELFoot::restartGame()
-{
-    setStartingValues(*this);
-    refreshHud(scoreText, scoreLabel, score);
-    refreshHud(livesText, livesLabel, lives);
-
-    sendFootHome(*this);
-    wornOrthotic->setColor(sf::Color::Transparent);
-
-    targetOrthotic->setTexture(orthoticTexture);
-    targetOrthotic->setColor(sf::Color::Magenta);
-
-    // The target goes under the gap the last game left (the centre column at
-    // the run's first game), before the barrier is placed for the new game:
-    // after a game the barrier ended at the top, that is where its last step
-    // left gapX, which may put the target partly past the right edge until it
-    // first wanders.
-    placeTargetUnder(*this, gapX);
-
-    putBarrierBack(*this);
-
-    scoreText.setFillColor(hudColour);
-    recordText.setFillColor(hudColour);
-
-    stepClock.restart();
-
-    // The game runs from here, with its pass cue still to come.
-    stopped = false;
-    passSounded = 0;
-}
-
 void KWELFoot::moveFoot()
 {
     // Keys and pads side by side, in one order of priority.
     const bool focused = seam().hasFocus(*window);
     const PadPush pad = padPush(focused);
     if (pad.up || keyDown(focused, sf::Keyboard::Up))
-        stepY = -footStep;
+        stepY = -footSpeed;
     else if (pad.down || keyDown(focused, sf::Keyboard::Down))
-        stepY = footStep;
+        stepY = footSpeed;
     else if (pad.left || keyDown(focused, sf::Keyboard::Left))
-        stepX = -footStep;
+        stepX = -footSpeed;
     else if (pad.right || keyDown(focused, sf::Keyboard::Right))
-        stepX = footStep;
+        stepX = footSpeed;
 
     moveFootBy(*this, stepX, stepY);
 

@@ -17,8 +17,22 @@
 #include <cstdio>
 #include <memory>
 
+// The barrier's sway pattern: where the barrier is in its cycle of steps to
+// either side, and the move of the last step. It lives as long as the game
+// object, set at the start of the run: a new barrier or a new game goes on
+// where the last step left it.
+struct BarrierSway {
+    std::int32_t swayCount = 0;
+    float swayBase = 0.0f;
+    float swayDX = 0.0f;
+};
+
 // The whole game: one object, driven once per frame by processEvents,
 // update and render. Positions are in pixels of the 500 x 800 play-field.
+//
+// Where each value comes from: startRun (Start.cpp) gives every field its
+// first value, in the constructor, before the window opens; restartGame,
+// beside it, is the start of every game.
 class KWELFoot {
 public:
     KWELFoot();
@@ -166,16 +180,11 @@ public:
     // size as the last resize left it.
     bool fullscreen;
     sf::Vector2i windowedPosition;
-};
 
-// The barrier's sway pattern. It belongs to the process, not to one game:
-// a new barrier or a new game goes on where the last step left it.
-struct BarrierSway {
-    std::int32_t swayCount = 0;
-    float swayBase = 0.0f;
-    float swayDX = 0.0f;
+    // The barrier's sway, which the barrier's steps carry on from game to
+    // game.
+    BarrierSway barrierSway;
 };
-extern BarrierSway barrierSway;
 
 // Where a window of the given size stands when centred on the desktop.
 // Halvings are unsigned and the differences wrap, so a desktop smaller than
@@ -210,11 +219,12 @@ void fitView(KWELFoot& game, sf::Vector2u size);
 // The x of the gap's centre for a placement counter, as placeBarrier puts it.
 float gapCentre(std::int32_t placement, std::uint32_t fieldWidth);
 
+// The first value of every field of the game object but the window, the
+// assets and what is made of them (Start.cpp).
+void startRun(KWELFoot& game);
+
 // The moves that several member functions make alike (Moves.cpp).
 
-// The counters and the speed a game starts from, at start-up and at every
-// restart.
-void setStartingValues(KWELFoot& game);
 // Puts the foot, and the worn orthotic with it, at (x, y); moves both.
 void putFoot(KWELFoot& game, float x, float y);
 void moveFootBy(KWELFoot& game, float dx, float dy);
@@ -223,7 +233,7 @@ void moveFootBy(KWELFoot& game, float dx, float dy);
 void sendFootHome(KWELFoot& game);
 // Puts the barrier back at the bottom of the field (placeBarrier), and
 // parks the zapp that goes with it.
-void putBarrierBack(KWELFoot& game);
+void placeBarrierAndParkZapp(KWELFoot& game);
 // Places the target orthotic in the bottom row, under a gap centred at
 // `gapCentreX`.
 void placeTargetUnder(KWELFoot& game, float gapCentreX);

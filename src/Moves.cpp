@@ -2,17 +2,6 @@
 
 #include "KWELFoot.h"
 
-void setStartingValues(KWELFoot& game)
-{
-    game.score = 0;
-    game.caught = 0;
-    game.zappArmed = false;
-    game.lives = startingLives;
-    game.stepInterval = firstStepInterval;
-    game.passSounded = 0;
-    game.placement = 0;
-}
-
 void putFoot(KWELFoot& game, float x, float y)
 {
     game.foot->setPosition(x, y);
@@ -32,7 +21,7 @@ void sendFootHome(KWELFoot& game)
     putFoot(game, game.footHomeX, game.footHomeY);
 }
 
-void putBarrierBack(KWELFoot& game)
+void placeBarrierAndParkZapp(KWELFoot& game)
 {
     game.placeBarrier();
     // The zapp goes with its barrier: left behind high in the field it would

@@ -1,6 +1,7 @@
 #include "Seam.h"
 
-#include <cassert>
+#include <cstdio>
+#include <cstdlib>
 
 namespace {
 Seam* current = nullptr;
@@ -8,7 +9,13 @@ Seam* current = nullptr;
 
 Seam& seam()
 {
-    assert(current != nullptr && "a seam must be in place before the game runs");
+    // A game without its seam would read keys and time from nowhere; a
+    // program or test that forgot to put one in place stops here, in every
+    // build.
+    if (current == nullptr) {
+        std::fputs("KWEL Pebblor: no seam in place (see UseSeam in Seam.h)\n", stderr);
+        std::abort();
+    }
     return *current;
 }
 

@@ -92,21 +92,6 @@ void setUpPauseLine(sf::Text& text, const sf::Font& font, const char* line, floa
 
 // The steps of the constructor, in their order.
 
-void setFirstValues(KWELFoot& game)
-{
-    setStartingValues(game);
-    game.record = 0;
-    game.stepX = game.stepY = 0;
-    game.stopped = true;
-    game.wanderStep = targetWander;
-    game.riseStep = barrierRise;
-    game.paused = false;
-    game.pausedByPlayer = false;
-    game.muted = false;
-    game.sizeUnsaved = false;
-    game.fullscreen = false;
-}
-
 void readRecordFile(KWELFoot& game)
 {
     // Saves cut short by a kill leave their temporary files; those of games
@@ -203,7 +188,7 @@ void makeSprites(KWELFoot& game)
     const sf::Vector2f barbScale = scaleFor(*game.leftBarb, game.barbWidth, game.barbHeight);
     game.leftBarb->setScale(barbScale);
     game.rightBarb->setScale(barbScale);
-    game.gapWidth = game.footWidth * 0.5f + game.footWidth;
+    game.gapWidth = game.footWidth * gapWidthInFeet;
 }
 
 // The start screen's scene: the barrier at the bottom, the foot at home
@@ -305,12 +290,9 @@ float gapCentre(std::int32_t placement, std::uint32_t fieldWidth)
 }
 
 KWELFoot::KWELFoot()
-    : resized(false), windowWidth(playFieldWidth), windowHeight(playFieldHeight), startSound(nullptr),
-      stepSound(nullptr), passSound(nullptr), catchSound(nullptr), hitSound(nullptr), zappSound(nullptr),
-      settingsFile(nullptr), tint()
 {
+    startRun(*this);
     const sf::VideoMode desktop = sf::VideoMode::getDesktopMode();
-    setFirstValues(*this);
     readRecordFile(*this);
     openWindow(*this, desktop);
     loadAssets(*this);

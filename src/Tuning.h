@@ -1,7 +1,9 @@
 #pragma once
 
+#include <SFML/Graphics/Color.hpp>
 #include <SFML/System/Vector2.hpp>
 
+#include <array>
 #include <cstdint>
 
 // The numbers that make the game play as it does. Distances are in pixels
@@ -18,7 +20,7 @@ inline constexpr unsigned framesPerSecond = 60;
 // barbs and the foot's home are laid out from its width.
 inline constexpr float footSize = 100.0f;
 // How far an arrow key moves the foot, in pixels a frame.
-inline constexpr float footStep = 3.0f;
+inline constexpr float footSpeed = 3.0f;
 // A gamepad's stick or D-pad moves the foot as an arrow key does once it is
 // pushed further than this from the middle, of the 100 of its travel: a
 // stick at rest, or worn, never moves it.
@@ -33,29 +35,46 @@ inline constexpr std::int32_t catchesPerBonus = 5;
 inline constexpr float stepIntervalCut = 0.1f;
 inline constexpr float fastestStepInterval = 0.1f;
 
-// Points for a catch: the first bonus's catches score the first points;
-// from then on a catch scores more by a rise every ten catches, until a
-// last jump to the top points.
-inline constexpr std::int32_t firstCatchPoints = 100;
-inline constexpr std::int32_t pointsAfterFirstBonus = 150;
-inline constexpr std::int32_t pointsRise = 50;
-inline constexpr std::int32_t catchesPerPointsRise = 10;
-inline constexpr std::int32_t caughtBeforeTopPoints = 65;
-inline constexpr std::int32_t topCatchPoints = 500;
+// Points for a catch, by the catches made before it in this game: from
+// `caughtBefore` catches on, a catch scores `points`. The step after 400 is
+// 500.
+struct CatchPoints {
+    std::int32_t caughtBefore;
+    std::int32_t points;
+};
+inline constexpr CatchPoints catchPointsTable[] = {
+    {0, 100}, {5, 150}, {15, 200}, {25, 250}, {35, 300}, {45, 350}, {55, 400}, {65, 500},
+};
+
+// The orthotics' tints, by the catches of the game so far, modulo ten.
+inline const std::array<sf::Color, 10> tintPalette = {
+    sf::Color::Magenta,
+    sf::Color(0, 0, 255, 255),
+    sf::Color(255, 0, 0, 255),
+    sf::Color(0, 255, 0, 255),
+    sf::Color(0, 155, 155, 255),
+    sf::Color(155, 155, 0, 255),
+    sf::Color(100, 100, 255, 255),
+    sf::Color(155, 0, 155, 255),
+    sf::Color(128, 128, 64, 255),
+    sf::Color(200, 128, 64, 255),
+};
 
 // A catch needs the foot within this many pixels of the target on both
 // axes. The foot then flies home this many pixels a frame, until it stands
 // no lower than the top.
 inline constexpr float catchReach = 3.0f;
-inline constexpr float flyBackStep = 10.0f;
+inline constexpr float flyBackSpeed = 10.0f;
 inline constexpr float flyBackTop = 0.1f;
 
-// The barrier: a barb is a sixteenth of the field high. Each step rises
-// and sways sideways: six steps right, four left, over and over (before
-// the sign is drawn). The sway is as long as the rise, but its own number.
+// The barrier: a barb is a sixteenth of the field high, and the gap between
+// the two barbs a foot and a half wide. Each step rises and sways sideways:
+// six steps right, four left, over and over (before the sign is drawn). The
+// sway is as long as the rise, but its own number.
 inline constexpr std::uint32_t fieldHeightsPerBarb = 16;
+inline constexpr float gapWidthInFeet = 1.5f;
 inline constexpr float barrierRise = 21.0f;
-inline constexpr float swayStep = 21.0f;
+inline constexpr float swayDistance = 21.0f;
 inline constexpr std::int32_t swayCycleLength = 10;
 inline constexpr std::int32_t swayRightSteps = 6;
 // How hard the edges push a barrier that sways too far back to the middle.
@@ -71,7 +90,7 @@ inline const sf::Vector2f zappParking{-10000.0f, -10000.0f};
 // The target orthotic stands this far left of the gap's centre when it is
 // placed, and wanders this far sideways once a second.
 inline constexpr float targetLeftOfGap = 40.0f;
-inline constexpr float targetWander = 20.0f;
+inline constexpr float wanderDistance = 20.0f;
 inline constexpr float wanderInterval = 1.0f;
 
 // The window's size is saved once it has held still this long: a drag of

@@ -52,10 +52,10 @@ TEST_F(Barrier, FirstTenStepsFromTheCentreSwaySixRightAndFourLeft)
         EXPECT_EQ(game->gapX, rightX - 50);
         EXPECT_EQ(game->barrierY, top);
     }
-    EXPECT_EQ(barrierSway.swayCount, 10);
+    EXPECT_EQ(game->barrierSway.swayCount, 10);
     stepAt(33);
-    EXPECT_EQ(barrierSway.swayCount, 1);
-    EXPECT_EQ(barrierSway.swayDX, 21);
+    EXPECT_EQ(game->barrierSway.swayCount, 1);
+    EXPECT_EQ(game->barrierSway.swayDX, 21);
 }
 
 TEST_F(Barrier, ProcessClockChoosesTheSignAndAnUnreadableClockRepeatsTheLastMove)
@@ -87,13 +87,13 @@ TEST_F(Barrier, EdgesPushABarrierThatSwayedTooFarBackToTheMiddle)
                         {99.5f, 5, 10.5f}, {99.5f, 3, 10.5f}, {450.5f, 3, -10.5f}, {450.5f, 5, -10.5f}};
     for (const Row& row : rows) {
         SCOPED_TRACE(testing::Message() << row.gapX << " at " << row.millis);
-        barrierSway = BarrierSway();
+        game->barrierSway = BarrierSway();
         game->placeBarrier();
         game->gapX = row.gapX;
         const float before = at(game->rightBarb).x;
         stepAt(row.millis);
         EXPECT_EQ(at(game->rightBarb).x - before, row.dx);
-        EXPECT_EQ(barrierSway.swayDX, row.millis % 3 == 2 ? -21 : 21) << "the chosen move is kept";
+        EXPECT_EQ(game->barrierSway.swayDX, row.millis % 3 == 2 ? -21 : 21) << "the chosen move is kept";
     }
 }
 
@@ -226,10 +226,10 @@ TEST_F(Barrier, SwayCycleGoesOnFromOneGameToTheNext)
     game->processEvents();
     for (int step = 0; step < 2; ++step)
         stepAt(3);
-    EXPECT_EQ(barrierSway.swayCount, 6);
+    EXPECT_EQ(game->barrierSway.swayCount, 6);
     stepAt(3);
-    EXPECT_EQ(barrierSway.swayCount, 7);
-    EXPECT_EQ(barrierSway.swayBase, -21);
+    EXPECT_EQ(game->barrierSway.swayCount, 7);
+    EXPECT_EQ(game->barrierSway.swayBase, -21);
 }
 
 TEST_F(Barrier, LeftAloneTheBarrierReachesTheTopAtTheThirtyFirstStep)

@@ -44,7 +44,7 @@ struct Scene {
         : foot(g.foot->getPosition()), worn(g.wornOrthotic->getPosition()),
           leftBarb(g.leftBarb->getPosition()), rightBarb(g.rightBarb->getPosition()),
           zapp(g.zapp->getPosition()), target(g.targetOrthotic->getPosition()), lives(g.lives),
-          score(g.score), caught(g.caught), swayCount(barrierSway.swayCount),
+          score(g.score), caught(g.caught), swayCount(g.barrierSway.swayCount),
           stepClock(g.stepClock.getElapsedTime()), wanderClock(g.wanderClock.getElapsedTime())
     {
     }
@@ -190,10 +190,7 @@ TEST_F(Pause, PAndMCountTheirPressesNotTheKeysHeld)
 {
     startPlaying();
     const auto tapBetweenFrames = [&](Keyboard::Key key) {
-        sf::Event press;
-        press.type = sf::Event::KeyPressed;
-        press.key = {key, false, false, false, false};
-        fake.events.push_back(press);
+        fake.keyEvent(key);
         frame();
     };
     tapBetweenFrames(Keyboard::P);
@@ -547,9 +544,9 @@ TEST_F(Mute, MutedPlayStartsNoCueAndMAgainBringsThemBackWithNothingHeldOver)
             }
             if (i == 300)
                 placeFoot(at(game->targetOrthotic).x, at(game->targetOrthotic).y);
-            const std::int32_t swayBefore = barrierSway.swayCount;
+            const std::int32_t swayBefore = game->barrierSway.swayCount;
             frame();
-            steps += barrierSway.swayCount != swayBefore;
+            steps += game->barrierSway.swayCount != swayBefore;
             if (i == 200) {
                 EXPECT_EQ(game->passSounded, 1) << "passed";
             }
@@ -571,10 +568,10 @@ TEST_F(Mute, MutedPlayStartsNoCueAndMAgainBringsThemBackWithNothingHeldOver)
         << "the file of six lines";
 
     const std::size_t cuesBefore = fake.cues.size();
-    const std::int32_t swayBefore = barrierSway.swayCount;
+    const std::int32_t swayBefore = game->barrierSway.swayCount;
     tap(Keyboard::M);
     EXPECT_FALSE(game->muted);
-    EXPECT_EQ(fake.cues.size() - cuesBefore, barrierSway.swayCount != swayBefore ? 1u : 0u)
+    EXPECT_EQ(fake.cues.size() - cuesBefore, game->barrierSway.swayCount != swayBefore ? 1u : 0u)
         << "nothing held over from the muted play, at most a step's own cue";
     const auto [cues, steps] = play();
     const auto count = [&cues = cues](const sf::SoundBuffer* buffer) {

@@ -2,6 +2,7 @@
 // missing-asset notices.
 
 #include "GameTest.h"
+#include "platform/Platform.h"
 
 #include <SFML/Graphics/Image.hpp>
 #include <SFML/Graphics/Texture.hpp>
@@ -470,4 +471,15 @@ TEST_F(MissingAssets, SeveralMissingFilesWaitOnlyOnce)
         ASSERT_FALSE(seam.cues.empty());
         EXPECT_EQ(seam.cues[0], failed.startSound) << "the start-up cue is started all the same";
     }
+}
+
+// The game's dice and the missing-files wait read real time, which goes on
+// while the game sleeps between frames (the processor's time would not).
+TEST(ProcessClock, CountsRealMillisecondsWhileTheGameSleeps)
+{
+    const long before = platform::processMillis();
+    platform::sleepMillis(200);
+    const long slept = platform::processMillis() - before;
+    EXPECT_GE(slept, 200);
+    EXPECT_LT(slept, 5000);
 }

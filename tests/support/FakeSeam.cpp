@@ -111,9 +111,11 @@ void FakeSeam::press(sf::Keyboard::Key key)
 
 void FakeSeam::keyEvent(sf::Keyboard::Key key, bool alt)
 {
-    sf::Event event;
+    // Field by field: SFML 2.6 has one more, the scancode.
+    sf::Event event{};
     event.type = sf::Event::KeyPressed;
-    event.key = {key, alt, false, false, false};
+    event.key.code = key;
+    event.key.alt = alt;
     events.push_back(event);
 }
 

@@ -63,11 +63,6 @@ void startPlaying(KWELFoot& game, FakeSeam& seam)
     seam.cues.clear();
 }
 
-GameTest::GameTest()
-{
-    barrierSway = BarrierSway();
-}
-
 void GameTest::start(WindowSize size)
 {
     game = std::make_shared<KWELFoot>();

@@ -46,8 +46,6 @@ void startPlaying(KWELFoot& game, FakeSeam& seam);
 // test can prepare the folder first.
 class GameTest : public ::testing::Test {
 protected:
-    GameTest();
-
     // The game works in play-field pixels whatever the window's size, and
     // drawing a whole 500 x 800 frame on a software renderer costs a few
     // milliseconds. So the game's window is shrunk to 50 x 80 unless a test

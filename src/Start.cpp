@@ -1,0 +1,81 @@
+// Where the game object's values come from: the start of a run, when the
+// object is made, and the start of every game, at SPACE. Every value a run
+// or a game starts from is set here; the constructor (Setup.cpp) then opens
+// the window and loads and lays out what it shows.
+
+#include "KWELFoot.h"
+
+namespace {
+
+// What every game starts from, the run's start screen as well.
+void setGameValues(KWELFoot& game)
+{
+    game.score = 0;
+    game.caught = 0;
+    game.zappArmed = false;
+    game.lives = startingLives;
+    game.stepInterval = firstStepInterval;
+    game.passSounded = 0;
+    game.placement = 0;
+}
+
+} // namespace
+
+void startRun(KWELFoot& game)
+{
+    setGameValues(game);
+    // The record until the record file says otherwise; it is never reset.
+    game.record = 0;
+    // The start screen: nothing moves until SPACE.
+    game.stopped = true;
+    game.stepX = game.stepY = 0;
+    game.wanderStep = wanderDistance;
+    game.riseStep = barrierRise;
+    game.tint = sf::Color();
+    game.barrierSway = BarrierSway();
+    // The window as it first opens, not yet resized: a save writes the
+    // field's size until the player resizes it.
+    game.resized = false;
+    game.windowWidth = playFieldWidth;
+    game.windowHeight = playFieldHeight;
+    game.fullscreen = false;
+    game.paused = false;
+    game.pausedByPlayer = false;
+    game.muted = false;
+    game.sizeUnsaved = false;
+    // Nothing loaded, no file open.
+    game.startSound = game.stepSound = game.passSound = nullptr;
+    game.catchSound = game.hitSound = game.zappSound = nullptr;
+    game.settingsFile = nullptr;
+}
+
+void KWELFoot::restartGame()
+{
+    setGameValues(*this);
+    refreshHud(scoreText, scoreLabel, score);
+    refreshHud(livesText, livesLabel, lives);
+
+    sendFootHome(*this);
+    wornOrthotic->setColor(sf::Color::Transparent);
+
+    targetOrthotic->setTexture(orthoticTexture);
+    targetOrthotic->setColor(sf::Color::Magenta);
+
+    // The target goes under the gap the last game left (the centre column at
+    // the run's first game), before the barrier is placed for the new game:
+    // after a game the barrier ended at the top, that is where its last step
+    // left gapX, which may put the target partly past the right edge until it
+    // first wanders.
+    placeTargetUnder(*this, gapX);
+
+    placeBarrierAndParkZapp(*this);
+
+    scoreText.setFillColor(hudColour);
+    recordText.setFillColor(hudColour);
+
+    stepClock.restart();
+
+    // The game runs from here, with its pass cue still to come.
+    stopped = false;
+    passSounded = 0;
+}
