@@ -5,6 +5,7 @@
 #include "Assets.h"
 #include "Icon.h"
 #include "KWELFoot.h"
+#include "Layout.h"
 
 #include <SFML/Audio/SoundBuffer.hpp>
 #include <SFML/Graphics/Font.hpp>
@@ -263,9 +264,9 @@ protected:
         sf::Font font;
         ASSERT_TRUE(font.loadFromFile(resource(assets::font)));
         float inkTop = playFieldHeight;
-        for (const char* label : {livesLabel, scoreLabel, recordLabel}) {
-            const sf::Text text(std::string(label) + "-0123456789", font, hudSize);
-            inkTop = std::min(inkTop, hudY + text.getLocalBounds().top);
+        for (const char* label : {layout::livesLabel, layout::scoreLabel, layout::recordLabel}) {
+            const sf::Text text(std::string(label) + "-0123456789", font, layout::hudCharacterSize);
+            inkTop = std::min(inkTop, layout::hudY + text.getLocalBounds().top);
         }
         // The calm round the letters counts as well as that under them: a line of text is found by
         // the plain space about it.
@@ -273,10 +274,6 @@ protected:
         top = static_cast<unsigned>(std::floor(inkTop - margin));
         ASSERT_LT(top, playFieldHeight);
     }
-
-    // Where the game writes the HUD, in field pixels.
-    static constexpr unsigned hudSize = 25;
-    static constexpr float hudY = playFieldHeight - 30.0f;
 
     sf::Image field;
     unsigned top = 0;
