@@ -3,6 +3,7 @@
 // on the background, the sounds are short and peak at -3 dBFS, and the embedded window icon shows
 // what it should.
 #include "Assets.h"
+#include "Expected.h"
 #include "Icon.h"
 #include "KWELFoot.h"
 #include "Layout.h"
@@ -183,24 +184,11 @@ TEST(OrthoticAsset, SurfaceIsLightOnEveryChannel)
         EXPECT_GT(sum[channel] / surface, 200.0) << "channel " << channel;
 }
 
-struct Tint {
-    const char* name;
-    sf::Color colour;
-};
-
-// The ten colours the caught orthotics take, in the game's order.
-const Tint tints[] = {
-    {"Magenta", sf::Color::Magenta}, {"Blue", {0, 0, 255}},     {"Red", {255, 0, 0}},
-    {"Green", {0, 255, 0}},          {"Teal", {0, 155, 155}},   {"Olive", {155, 155, 0}},
-    {"Periwinkle", {100, 100, 255}}, {"Purple", {155, 0, 155}}, {"Khaki", {128, 128, 64}},
-    {"Ochre", {200, 128, 64}},
-};
-
-// Under every tint the insole keeps its outline, or it reads as a flat blob: the contrast between
-// the outline and the surface must reach 3:1, the least WCAG 2.1 asks of the parts of a graphic
-// needed to make it out. The darkest tints cannot give 3:1 even to black on white (blue at most
-// 2.44:1, purple 2.87:1); under those the outline must keep four fifths of that most (1.95:1 and
-// 2.30:1), which only a near-black outline round a near-white surface does.
+// Under every tint of the palette the insole keeps its outline, or it reads as a flat blob: the
+// contrast between the outline and the surface must reach 3:1, the least WCAG 2.1 asks of the parts
+// of a graphic needed to make it out. The darkest tints cannot give 3:1 even to black on white (blue
+// at most 2.44:1, purple 2.87:1); under those the outline must keep four fifths of that most (1.95:1
+// and 2.30:1), which only a near-black outline round a near-white surface does.
 TEST(OrthoticAsset, OutlineStandsOutFromTheSurfaceUnderEveryTint)
 {
     sf::Texture texture;
@@ -211,9 +199,9 @@ TEST(OrthoticAsset, OutlineStandsOutFromTheSurfaceUnderEveryTint)
 
     sf::RenderTexture canvas;
     ASSERT_TRUE(canvas.create(picture.getSize().x, picture.getSize().y));
-    for (const Tint& tint : tints) {
+    for (const sf::Color& tint : expectedPalette) {
         sf::Sprite insole(texture);
-        insole.setColor(tint.colour);
+        insole.setColor(tint);
         canvas.clear(sf::Color::Transparent);
         canvas.draw(insole);
         canvas.display();
@@ -231,10 +219,11 @@ TEST(OrthoticAsset, OutlineStandsOutFromTheSurfaceUnderEveryTint)
         ASSERT_FALSE(outline.empty());
         ASSERT_FALSE(surface.empty());
 
-        const double blackOnWhite = contrastRatio(luminance(tint.colour), 0);
+        const double blackOnWhite = contrastRatio(luminance(tint), 0);
         const double floor = std::min(3.0, 0.8 * blackOnWhite);
         const double ratio = contrastRatio(median(outline), median(surface));
-        EXPECT_GE(ratio, floor) << tint.name << ": outline against surface " << ratio << ":1";
+        EXPECT_GE(ratio, floor) << "tint (" << +tint.r << ", " << +tint.g << ", " << +tint.b
+                                << "): outline against surface " << ratio << ":1";
     }
 }
 

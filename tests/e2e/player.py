@@ -12,6 +12,7 @@ import array
 import contextlib
 import ctypes
 import ctypes.util
+import json
 import os
 import re
 import shutil
@@ -26,9 +27,13 @@ from xserver import XServer, end_with_parent
 
 TITLE = "KWEL Pebblor"
 SETTINGS_FILE = "KWEL_Pebblor.CFG"
-# The lines after the window's size and the record in the settings file, as the game writes them.
-SETTINGS_NOTICE = "Configuration file for Brimwick Pebblor.\nCopyright (c) 2023 Brimwick.\nDo not modify.\n"
 SOURCE_DIR = os.path.abspath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", ".."))
+
+# What the tests expect of the game, written once for these and the GoogleTest suites alike, never taken from
+# the game: the tint palette, and the lines after the window's size and the record in the settings file.
+with open(os.path.join(SOURCE_DIR, "tests", "support", "expected.json")) as expected:
+    EXPECTED = json.load(expected)
+SETTINGS_NOTICE = "".join(line + "\n" for line in EXPECTED["settingsNotice"])
 
 
 def read_asset_table():
