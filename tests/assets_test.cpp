@@ -1,4 +1,5 @@
-// The shipped assets: every file loads through SFML the way the game loads it, each picture has
+// The shipped assets: the game's table names every file in resources/ (licences aside) and no other,
+// every file loads through SFML the way the game loads it, each picture has
 // the shape it is drawn at, the insole keeps its outline under every tint, the HUD stays readable
 // on the background, the sounds are short and peak at -3 dBFS, and the embedded window icon shows
 // what it should.
@@ -22,8 +23,10 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <filesystem>
 #include <iterator>
 #include <ostream>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -38,6 +41,24 @@ std::string resource(const char* asset)
 template <typename Case> std::string caseName(const ::testing::TestParamInfo<Case>& info)
 {
     return info.param.name;
+}
+
+// --- the table -----------------------------------------------------------------------------------
+
+// What the asset script makes is what the game loads: a file made but never loaded, or loaded but
+// never made, fails here.
+TEST(AssetTable, NamesEveryShippedFileAndNoOther)
+{
+    namespace fs = std::filesystem;
+    const fs::path source(KWEL_SOURCE_DIR);
+    std::set<std::string> shipped;
+    for (const fs::directory_entry& entry : fs::recursive_directory_iterator(source / "resources"))
+        if (entry.is_regular_file() && entry.path().filename() != "LICENSE")
+            shipped.insert(entry.path().lexically_relative(source).generic_string());
+    std::set<std::string> loaded;
+    for (const char* file : assets::all)
+        loaded.insert(fs::path(file).lexically_normal().generic_string());
+    EXPECT_EQ(loaded, shipped);
 }
 
 // --- font ----------------------------------------------------------------------------------------

@@ -12,6 +12,7 @@ import array
 import contextlib
 import ctypes
 import ctypes.util
+import functools
 import json
 import os
 import re
@@ -36,27 +37,93 @@ with open(os.path.join(SOURCE_DIR, "tests", "support", "expected.json")) as expe
 SETTINGS_NOTICE = "".join(line + "\n" for line in EXPECTED["settingsNotice"])
 
 
+# --- where the game draws what it shows, as its own tables say -------------
+
+
+@functools.cache
+def game_facts():
+    """What the build wrote of the game's own tables for the harness (tests/e2e/facts.cpp): the files the game
+    loads, and where it draws what it shows in pixels of its field. CTest names the file in KWEL_FACTS."""
+    path = os.environ.get("KWEL_FACTS", "")
+    check(os.path.isfile(path), f"KWEL_FACTS names no facts file ({path!r}): run this case through CTest")
+    with open(path) as f:
+        return json.load(f)
+
+
 def read_asset_table():
-    """The game's asset files as src/Assets.h names them, each relative to the resources folder:
+    """The game's asset files by the names of its table, each relative to the resources folder:
     {"startSound": "sound/KWELGSND1.wav", ...}."""
-    with open(os.path.join(SOURCE_DIR, "src", "Assets.h")) as f:
-        table = re.findall(r'const char\* (\w+) = "\./resources/([^"]+)";', f.read())
-    check(table, "no asset files in src/Assets.h")
-    return dict(table)
+    return {name: os.path.relpath(path, "./resources") for name, path in game_facts()["assets"].items()}
 
 
 # The cues, by the sound file each one plays.
 CUE_NAMES = {"start-up": "startSound", "step": "stepSound", "pass": "passSound", "hit": "hitSound",
              "zapp": "zappSound", "catch": "catchSound"}
 
-# Where the HUD texts and the help text stand in the 500 x 800 window.
-HUD_BOXES = {
-    "Lives": (0, 765, 122, 800),
-    "Score": (122, 765, 330, 800),
-    "Record": (330, 765, 500, 800),
-}
-HELP_BOX = (60, 260, 500, 600)
-MISSING_FILES_BOX = (10, 395, 500, 500)
+
+def field_size():
+    field = game_facts()["field"]
+    return field["width"], field["height"]
+
+
+def start_sprite(name):
+    """(left, top, width, height) of a sprite of the start screen ("foot", "rightBarb", "targetOrthotic"...)."""
+    sprite = game_facts()["startScreen"][name]
+    return sprite["left"], sprite["top"], sprite["width"], sprite["height"]
+
+
+def start_gap():
+    """The x of the centre of the barrier's gap on the start screen."""
+    return game_facts()["startScreen"]["gap"]["x"]
+
+
+# The boxes a player reads the texts in: each as many line heights deep as the text has lines, a line height
+# being 1.4 times the text's size (the font's spacing and some), with 5 pixels to spare above.
+LINE_HEIGHT = 1.4
+
+
+def hud_top():
+    """The top of the HUD's texts, along the bottom of the field."""
+    return game_facts()["texts"]["lives"]["y"]
+
+
+def hud_box(label):
+    """The box a HUD text ("Lives", "Score" or "Record") is read in: the HUD's row split between its texts, each
+    from 3 pixels left of it (the first from the field's left edge) to where the next one's begins."""
+    texts = game_facts()["texts"]
+    width, height = field_size()
+    row = sorted(("Lives", "Score", "Record"), key=lambda name: texts[name.lower()]["x"])
+    lefts = [0] + [int(texts[name.lower()]["x"] - 3) for name in row[1:]] + [width]
+    i = row.index(label)
+    return lefts[i], int(hud_top() - 5), lefts[i + 1], height
+
+
+def hud_band():
+    """The HUD's row across the whole field, with room above its texts."""
+    width, height = field_size()
+    return 0, int(hud_top() - 10), width, height
+
+
+def above_hud():
+    """The field above the HUD's row, where the foot and the barrier are to be seen without its letters."""
+    return 0, 0, field_size()[0], int(hud_top() - 10)
+
+
+def text_box(name):
+    """The box a text of the game's ("help", "missingFiles") is read in: from 10 pixels left of it to the field's
+    right edge."""
+    text = game_facts()["texts"][name]
+    top, depth = text["y"] - 5, text["lines"] * text["size"] * LINE_HEIGHT + 5
+    return int(text["x"] - 10), int(top), field_size()[0], int(top + depth)
+
+
+def pause_notice_box():
+    """The box the pause notice is read in: its lines stand centred across the field around its middle, so
+    60 pixels in from either edge, with 5 pixels to spare above and below."""
+    notice = game_facts()["texts"]["pauseNotice"]
+    half = (notice["lines"] * notice["size"] * LINE_HEIGHT + 10) / 2
+    width = field_size()[0]
+    return 60, int(notice["middle"] - half), width - 60, int(notice["middle"] + half)
 
 
 def launch(binary):
@@ -207,7 +274,7 @@ class Picture:
         # A small text may be misread at one size and read well at another. The colon before a
         # narrow digit is often read as nothing or as a quote mark: the label and a number it is.
         for scale in (3, 4, 2):
-            text = self.read(HUD_BOXES[label], ink or cyan_ink, scale=scale).replace(" ", "")
+            text = self.read(hud_box(label), ink or cyan_ink, scale=scale).replace(" ", "")
             number = re.fullmatch(label + r"[:;.'‘’]?(-?\d+)", text)
             if number:
                 return f"{label}:{number[1]}"
@@ -215,19 +282,20 @@ class Picture:
 
     def help_text_shown(self):
         # The help text is the only white in its box; a thousand pixels is a fraction of one line.
-        return len(self.points(HELP_BOX, lambda r, g, b: min(r, g, b) >= 245)) > 1000
+        return len(self.points(text_box("help"), lambda r, g, b: min(r, g, b) >= 245)) > 1000
 
     def foot(self):
         """The centre of the foot's skin, or None."""
-        skin = self.points((0, 0, 500, 760), lambda r, g, b: r > 230 and 170 < g < 235 and 120 < b < 205)
+        skin = self.points(above_hud(), lambda r, g, b: r > 230 and 170 < g < 235 and 120 < b < 205)
         if len(skin) < 200:
             return None
         return (sum(x for x, _ in skin) / len(skin), sum(y for _, y in skin) / len(skin))
 
     def barrier_row(self):
         """The row where the barbs' yellow hazard stripe begins, or None."""
-        for y in range(0, 760):
-            row = self.region((0, y, 500, y + 1))
+        left, top, right, bottom = above_hud()
+        for y in range(top, bottom):
+            row = self.region((left, y, right, y + 1))
             yellow = sum(
                 1 for i in range(0, len(row), 3) if row[i] > 200 and row[i + 1] > 150 and row[i + 2] < 90
             )
