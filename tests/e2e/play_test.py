@@ -13,9 +13,10 @@ import sys
 import tempfile
 import time
 
-from player import SETTINGS_FILE, SETTINGS_NOTICE, TITLE, Failure, Game, Listener, Picture, above_hud, check
-from player import check_hud, cyan_ink, field_size, hud_band, hud_box, launch, pause_notice_box, read_wave, red_ink
-from player import run_case, start_gap, start_playing, start_screen, start_sprite, text_box, wait_for, white_ink
+from player import RAIL, SETTINGS_FILE, SETTINGS_NOTICE, SKIN, TITLE, Failure, Game, Listener, Picture, above_hud
+from player import check, check_hud, cyan_ink, field_size, hud_band, hud_box, launch, pause_notice_box, read_wave
+from player import red_ink, run_case, start_gap, start_playing, start_screen, start_sprite, target_colours, text_box
+from player import wait_for, white_ink
 
 
 def names(cues):
@@ -135,10 +136,8 @@ class Steering:
     then along the bottom over the target. Each move is one key held for as long as the distance seen
     needs at 3 pixels a frame, 60 frames a second, and the next look corrects what it missed."""
 
-    SKIN = ((231, 171, 121), (255, 234, 204))
-    RAIL = ((165, 173, 182), (205, 213, 222))  # the steel rail along each barb's top
-    MAGENTA = ((150, 0, 150), (255, 70, 255))  # the target after SPACE
-    BLUE = ((0, 0, 150), (60, 60, 255))  # the target after the first catch
+    MAGENTA = target_colours(0)  # the target after SPACE
+    BLUE = target_colours(1)  # the target after the first catch
     SPEED = 180.0  # pixels a second
     STEP = 3  # pixels the foot moves in a frame
 
@@ -168,7 +167,7 @@ class Steering:
     def _skin(self, screen):
         """The middle column and the top row of the foot's skin, or None. Its top is read, as the HUD text
         and the target drawn over the foot at the bottom of the field hide some of its lower part."""
-        skin = screen.within((0, 0) + field_size(), *self.SKIN)
+        skin = screen.within((0, 0) + field_size(), *SKIN)
         centre = self._centre(skin)
         return centre and (centre[0], min(y for _, y in skin))
 
@@ -182,7 +181,7 @@ class Steering:
         """(row, where the left barb's rail ends, where the right one's begins) of the barrier's rail; an end
         out of the field is None."""
         rows = {}
-        for x, y in screen.within(above_hud(), *self.RAIL):
+        for x, y in screen.within(above_hud(), *RAIL):
             rows.setdefault(y, []).append(x)
         full = sorted(y for y, xs in rows.items() if len(xs) >= 200)
         if not full:

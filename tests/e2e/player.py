@@ -9,6 +9,7 @@ found by their sound.
 """
 
 import array
+import collections
 import contextlib
 import ctypes
 import ctypes.util
@@ -23,6 +24,7 @@ import subprocess
 import sys
 import tempfile
 import time
+import xml.etree.ElementTree as ElementTree
 
 from xserver import XServer, end_with_parent
 
@@ -169,6 +171,45 @@ def run_case(cases, arguments=lambda *given: given):
     return 0
 
 
+# --- the colours of the pictures, as their sources in art/ give them ---------
+
+
+def art_colour(picture, part):
+    """(r, g, b) of the fill of the part of a picture's source (art/PICTURE.svg) with the id given."""
+    source = os.path.join(SOURCE_DIR, "art", picture + ".svg")
+    element = next((e for e in ElementTree.parse(source).iter() if e.get("id") == part), None)
+    check(element is not None, f"{source} has no part with the id {part!r}")
+    fill = element.get("fill", "")
+    check(re.fullmatch(r"#[0-9a-fA-F]{6}", fill), f"the {part!r} of {source} is filled with {fill!r}, not #rrggbb")
+    return tuple(int(fill[i : i + 2], 16) for i in (1, 3, 5))
+
+
+def colour_range(colour, below, above):
+    """(least, most): the channel values from `below` under each of colour's to `above` over it, within 0..255."""
+    return (tuple(max(0, c - d) for c, d in zip(colour, below)), tuple(min(255, c + d) for c, d in zip(colour, above)))
+
+
+def tinted(colour, tint):
+    """A colour as the game draws it tinted: each channel multiplied."""
+    return tuple(c * t // 255 for c, t in zip(colour, tint))
+
+
+# The foot's skin, shaded darker at its sides and lighter along its ridge.
+SKIN = colour_range(art_colour("foot", "skin-colour"), (24, 33, 31), (0, 30, 52))
+# The steel rail along each barb's top, and the yellow of the hazard stripes beneath it (as bright as it gets
+# in red and green: a sheen lies over the bar).
+RAIL = colour_range(art_colour("barb", "rail"), (20, 20, 20), (20, 20, 20))
+STRIPE = colour_range(art_colour("barb", "stripe"), (43, 43, 43), (255, 255, 46))
+
+
+def target_colours(caught):
+    """The colours of the target orthotic after so many catches in a game: its surface in the tint of the
+    palette, from three fifths of it (its shading) to 70 over it (the grey of its outline and stitching)."""
+    palette = EXPECTED["palette"]
+    surface = tinted(art_colour("orthotic", "surface"), palette[caught % len(palette)])
+    return colour_range(surface, tuple(c * 2 // 5 for c in surface), (70, 70, 70))
+
+
 # --- inks: how strongly a pixel belongs to a text of some colour, 0 to 255 ---
 
 
@@ -286,22 +327,15 @@ class Picture:
 
     def foot(self):
         """The centre of the foot's skin, or None."""
-        skin = self.points(above_hud(), lambda r, g, b: r > 230 and 170 < g < 235 and 120 < b < 205)
+        skin = self.within(above_hud(), *SKIN)
         if len(skin) < 200:
             return None
         return (sum(x for x, _ in skin) / len(skin), sum(y for _, y in skin) / len(skin))
 
     def barrier_row(self):
         """The row where the barbs' yellow hazard stripe begins, or None."""
-        left, top, right, bottom = above_hud()
-        for y in range(top, bottom):
-            row = self.region((left, y, right, y + 1))
-            yellow = sum(
-                1 for i in range(0, len(row), 3) if row[i] > 200 and row[i + 1] > 150 and row[i + 2] < 90
-            )
-            if yellow >= 20:
-                return y
-        return None
+        yellow = collections.Counter(y for _, y in self.within(above_hud(), *STRIPE))
+        return min((y for y, count in yellow.items() if count >= 20), default=None)
 
 
 # --- the recording -------------------------------------------------------
