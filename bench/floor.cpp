@@ -1,12 +1,16 @@
 // The floor: the least a program can do to show what KWEL Pebblor shows.
-// Plain SFML and the game's shipped assets, nothing of the game's own code:
-// it opens the same 500 x 800 window, loads the same font, pictures and
-// sounds, plays the start-up cue, and each frame clears, draws the same
-// seven sprites and texts at the game's start-screen places and sizes, and
-// displays. Nothing moves. The game's frame can cost no less than this one.
+// Plain SFML and the game's shipped assets, nothing of the game's own code
+// but its tables of files and layout (Assets.h, Layout.h): it opens a window
+// of the field's size, loads the same font, pictures and sounds, plays the
+// start-up cue, and each frame clears, draws the same seven sprites and texts
+// at the game's start-screen places and sizes, and displays. Nothing moves.
+// The game's frame can cost no less than this one. Colours cost nothing to
+// draw, so the sprites and texts keep SFML's plain white: the worn orthotic
+// shows over the foot, where the game draws it see-through.
 
 #include "Assets.h"
 #include "Harness.h"
+#include "Layout.h"
 
 #include <SFML/Audio/Sound.hpp>
 #include <SFML/Audio/SoundBuffer.hpp>
@@ -15,6 +19,7 @@
 #include <array>
 #include <cstdio>
 #include <optional>
+#include <string>
 
 namespace {
 
@@ -30,15 +35,16 @@ struct Sounds {
     sf::Sound startCue;
 };
 
-void place(sf::Sprite& sprite, const sf::Texture& texture, float width, float height, float x, float y)
+void place(sf::Sprite& sprite, const sf::Texture& texture, const layout::Box& box)
 {
     sprite.setTexture(texture);
     const sf::FloatRect local = sprite.getLocalBounds();
-    sprite.setScale(width / local.width, height / local.height);
-    sprite.setPosition(x, y);
+    sprite.setScale(box.width / local.width, box.height / local.height);
+    sprite.setPosition(box.left, box.top);
 }
 
-void setUpText(sf::Text& text, const sf::Font& font, const char* string, unsigned size, float x, float y)
+void setUpText(sf::Text& text, const sf::Font& font, const std::string& string, unsigned size, float x,
+               float y)
 {
     text.setFont(font);
     text.setString(string);
@@ -56,25 +62,26 @@ bool loadScene(Scene& scene)
         return false;
 
     // In the game's drawing order: background, zapp, barbs, foot, worn and target orthotic.
+    namespace start = layout::startScreen;
     auto& s = scene.sprites;
-    place(s[0], scene.background, 500, 800, 0, 0);
-    place(s[1], scene.zapp, 100, 25, -10000, -10000);
-    place(s[2], scene.barb, 400, 50, -225, 650);
-    place(s[3], scene.barb, 400, 50, 325, 650);
-    place(s[4], scene.foot, 100, 100, 200, 0);
-    place(s[5], scene.orthotic, 100, 100, 200, 0);
-    s[5].setColor(sf::Color::Transparent);
-    place(s[6], scene.orthotic, 100, 100, 210, 700);
+    place(s[0], scene.background, start::background);
+    place(s[1], scene.zapp, start::zapp);
+    place(s[2], scene.barb, start::leftBarb);
+    place(s[3], scene.barb, start::rightBarb);
+    place(s[4], scene.foot, start::foot);
+    place(s[5], scene.orthotic, start::wornOrthotic);
+    place(s[6], scene.orthotic, start::targetOrthotic);
 
-    setUpText(scene.help, scene.font,
-              "Press SPACE bar to restart\nUse arrow/cursor keys to play\nBrimwick's\nKWEL Pebblor\n"
-              "(c) 2023 Brimwick\nVersion 1.0, Build 1.0\n\nYou can resize window.",
-              30, 70, 800.0f / 3);
-    setUpText(scene.lives, scene.font, "Lives:5", 25, 5, 770);
-    setUpText(scene.score, scene.font, "Score:0", 25, 125, 770);
-    setUpText(scene.record, scene.font, "Record:0", 25, 1000.0f / 3, 770);
-    for (sf::Text* text : {&scene.lives, &scene.score, &scene.record})
-        text->setFillColor(sf::Color::Cyan);
+    // A first run's HUD: every life, no score, no record.
+    const unsigned hudSize = layout::hudCharacterSize;
+    setUpText(scene.help, scene.font, layout::helpLines, layout::helpCharacterSize, layout::helpX,
+              layout::helpY);
+    setUpText(scene.lives, scene.font, layout::livesLabel + std::to_string(startingLives), hudSize,
+              layout::livesX, layout::hudY);
+    setUpText(scene.score, scene.font, std::string(layout::scoreLabel) + "0", hudSize, layout::scoreX,
+              layout::hudY);
+    setUpText(scene.record, scene.font, std::string(layout::recordLabel) + "0", hudSize, layout::recordX,
+              layout::hudY);
     return true;
 }
 
@@ -108,7 +115,8 @@ int main(int argc, char** argv)
     }
     const bool help = options.scene == "start";
 
-    sf::RenderWindow window(sf::VideoMode(500, 800, 32), "KWEL Pebblor floor", sf::Style::Default);
+    sf::RenderWindow window(sf::VideoMode(playFieldWidth, playFieldHeight, 32), "KWEL Pebblor floor",
+                            sf::Style::Default);
     window.setFramerateLimit(options.mode == "frames" ? 0 : 60);
 
     Scene scene;

@@ -5,7 +5,9 @@
 #   resources/sound  the six sound effects, synthesised with sox
 #   src/generated/IconPixels.cpp  the window icon as an embedded RGBA array
 #   packaging/kwel-pebblor-128.png  the same icon for desktop menus
-# The results are committed, so building or playing the game needs none of these tools.
+# The results are committed, so building or playing the game needs none of these tools. What the
+# game loads (its table, src/Assets.h) must be what is made here: the unit test
+# AssetTable.NamesEveryShippedFileAndNoOther says so.
 # Run from anywhere: scripts/make-assets.sh
 set -euo pipefail
 
@@ -151,15 +153,5 @@ note "$tmp/c2.wav" 0.07 0.20 "pluck G6"
 note "$tmp/c3.wav" 0.14 0.40 "pluck C7"
 note "$tmp/c4.wav" 0.14 0.40 "sine C7"
 finish "$tmp"/c{1,2,3,4}.wav resources/sound/KWELGSND6.wav
-
-# --- the game's asset table ---------------------------------------------------------------------
-# What the game loads (src/Assets.h) must be what was made here, no more and no less.
-loaded=$(sed -n 's|.*"\./\(resources/[^"]*\)";|\1|p' src/Assets.h | sort)
-made=$(find resources -type f ! -name LICENSE | sort)
-if [[ $loaded != "$made" ]]; then
-    echo "make-assets: the files made differ from those src/Assets.h loads:" >&2
-    diff <(echo "$loaded") <(echo "$made") >&2
-    exit 1
-fi
 
 echo "resources: $(du -sb resources | cut -f1) bytes"

@@ -1,6 +1,7 @@
 // The rules: game over, hits, the pass cue, catches, scoring and progression.
 
 #include "KWELFoot.h"
+#include "Layout.h"
 
 #include <cmath>
 
@@ -30,7 +31,7 @@ bool touchesHazard(const KWELFoot& game)
 void loseLife(KWELFoot& game)
 {
     --game.lives;
-    refreshHud(game.livesText, livesLabel, game.lives);
+    refreshHud(game.livesText, layout::livesLabel, game.lives);
     sendFootHome(game);
     placeBarrierAndParkZapp(game);
     playCue(game, *game.hitSound);
@@ -60,8 +61,8 @@ void scoreCatch(KWELFoot& game)
     } else {
         game.recordText.setFillColor(hudColour);
     }
-    refreshHud(game.scoreText, scoreLabel, game.score);
-    refreshHud(game.recordText, recordLabel, game.record);
+    refreshHud(game.scoreText, layout::scoreLabel, game.score);
+    refreshHud(game.recordText, layout::recordLabel, game.record);
     game.saveSettings();
 }
 
@@ -95,7 +96,7 @@ void flyHome(KWELFoot& game, sf::Vector2f targetAt)
 // The target goes under the new gap, reckoned as placeBarrier reckons it.
 void placeNextTarget(KWELFoot& game)
 {
-    placeTargetUnder(game, gapCentre(game.placement, game.fieldWidth));
+    placeTargetUnder(game, layout::gapCentre(game.placement, game.fieldWidth));
     ++game.placement;
 }
 
@@ -114,7 +115,7 @@ void progress(KWELFoot& game)
     } else {
         game.livesText.setFillColor(hudColour);
     }
-    refreshHud(game.livesText, livesLabel, game.lives);
+    refreshHud(game.livesText, layout::livesLabel, game.lives);
 }
 
 } // namespace

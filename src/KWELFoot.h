@@ -200,11 +200,6 @@ std::int32_t catchPoints(std::int32_t caughtBefore);
 inline const sf::Color hudColour = sf::Color::Cyan;
 inline const sf::Color hudHighlight = sf::Color::Red;
 
-// The labels of the HUD's three texts.
-inline constexpr const char* livesLabel = "Lives:";
-inline constexpr const char* scoreLabel = "Score:";
-inline constexpr const char* recordLabel = "Record:";
-
 // Shows `label` followed by `value` in a HUD text, keeping its looks.
 void refreshHud(sf::Text& text, const char* label, std::int32_t value);
 
@@ -215,9 +210,6 @@ void switchFullscreen(KWELFoot& game);
 // stretched over a window, or in fullscreen as large as fits in its own
 // shape, centred between black bars.
 void fitView(KWELFoot& game, sf::Vector2u size);
-
-// The x of the gap's centre for a placement counter, as placeBarrier puts it.
-float gapCentre(std::int32_t placement, std::uint32_t fieldWidth);
 
 // The first value of every field of the game object but the window, the
 // assets and what is made of them (Start.cpp).

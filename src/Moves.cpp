@@ -1,6 +1,7 @@
 // The moves that several of the game's member functions make alike.
 
 #include "KWELFoot.h"
+#include "Layout.h"
 
 void putFoot(KWELFoot& game, float x, float y)
 {
@@ -16,8 +17,8 @@ void moveFootBy(KWELFoot& game, float dx, float dy)
 
 void sendFootHome(KWELFoot& game)
 {
-    game.footHomeY = 0;
-    game.footHomeX = static_cast<float>(game.fieldWidth) * 0.5f - game.footWidth * 0.5f;
+    game.footHomeY = layout::footHomeY;
+    game.footHomeX = layout::footHomeX(game.fieldWidth, game.footWidth);
     putFoot(game, game.footHomeX, game.footHomeY);
 }
 
@@ -32,7 +33,7 @@ void placeBarrierAndParkZapp(KWELFoot& game)
 
 void placeTargetUnder(KWELFoot& game, float gapCentreX)
 {
-    game.targetX = gapCentreX - targetLeftOfGap;
-    game.targetY = static_cast<float>(game.fieldHeight) - game.footHeight;
+    game.targetX = layout::targetXUnder(gapCentreX);
+    game.targetY = layout::targetRowY(game.fieldHeight, game.footHeight);
     game.targetOrthotic->setPosition(game.targetX, game.targetY);
 }

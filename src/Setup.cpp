@@ -3,6 +3,7 @@
 #include "Assets.h"
 #include "Icon.h"
 #include "KWELFoot.h"
+#include "Layout.h"
 #include "SettingsFormat.h"
 #include "platform/Platform.h"
 
@@ -16,30 +17,8 @@
 
 namespace {
 
-const char* const missingFilesMessage =
-    "Error: some files are missing.\nCheck integrity of folders and files.\nOr download the package again.";
-
-const char* const helpLines = "Press SPACE bar to restart\n"
-                              "Use arrow/cursor keys to play\n"
-                              "Brimwick's\n"
-                              "KWEL Pebblor\n"
-                              "(c) 2023 Brimwick\n"
-                              "Version 1.0, Build 1.0\n"
-                              "\n"
-                              "You can resize window.";
-
 const char* const windowTitle = "KWEL Pebblor";
 const sf::Uint32 windowStyle = sf::Style::Titlebar | sf::Style::Resize | sf::Style::Close;
-
-// The layout of the texts, in play-field pixels. The HUD's three texts stand
-// along the bottom edge; the missing-files notice and the pause notice take
-// the HUD's looks.
-constexpr unsigned hudCharacterSize = 25;
-constexpr float hudAboveBottom = 30.0f;
-constexpr float livesTextX = 5.0f;
-constexpr unsigned helpCharacterSize = 30;
-constexpr float helpTextX = 70.0f;
-constexpr float missingFilesTextX = 20.0f;
 
 // Where each sound and picture goes.
 const std::pair<sf::SoundBuffer * KWELFoot::*, const char*> soundFiles[] = {
@@ -74,7 +53,7 @@ void setUpHud(sf::Text& text, const sf::Font& font, const char* label, std::int3
     text.setFont(font);
     refreshHud(text, label, value);
     text.setPosition(position);
-    text.setCharacterSize(hudCharacterSize);
+    text.setCharacterSize(layout::hudCharacterSize);
     text.setFillColor(hudColour);
 }
 
@@ -84,7 +63,7 @@ void setUpPauseLine(sf::Text& text, const sf::Font& font, const char* line, floa
 {
     text.setFont(font);
     text.setString(line);
-    text.setCharacterSize(hudCharacterSize);
+    text.setCharacterSize(layout::hudCharacterSize);
     text.setFillColor(hudColour);
     const sf::FloatRect inked = text.getLocalBounds();
     text.setPosition(std::round((fieldWidth - inked.width) * 0.5f - inked.left), std::round(top));
@@ -140,7 +119,7 @@ void loadAssets(KWELFoot& game)
 {
     if (!game.font.loadFromFile(assets::font)) {
         const std::string missingFont =
-            std::string(missingFilesMessage) + "\nMissing font file: KWELFootFont.ttf";
+            std::string(layout::missingFilesLines) + "\nMissing font file: KWELFootFont.ttf";
         seam().warningBox("Error", missingFont.c_str());
         game.window->close();
     }
@@ -183,12 +162,12 @@ void makeSprites(KWELFoot& game)
     game.targetWidth = game.footWidth;
     game.targetHeight = game.footHeight;
     scaleTo(*game.targetOrthotic, game.targetWidth, game.targetHeight);
-    game.barbWidth = static_cast<float>(game.fieldWidth) - game.footWidth;
-    game.barbHeight = static_cast<float>(game.fieldHeight / fieldHeightsPerBarb);
+    game.barbWidth = layout::barbWidth;
+    game.barbHeight = layout::barbHeight;
     const sf::Vector2f barbScale = scaleFor(*game.leftBarb, game.barbWidth, game.barbHeight);
     game.leftBarb->setScale(barbScale);
     game.rightBarb->setScale(barbScale);
-    game.gapWidth = game.footWidth * gapWidthInFeet;
+    game.gapWidth = layout::gapWidth;
 }
 
 // The start screen's scene: the barrier at the bottom, the foot at home
@@ -209,25 +188,21 @@ void layOutScene(KWELFoot& game)
 // The help text, the HUD and the pause notice.
 void setUpTexts(KWELFoot& game)
 {
-    const float fieldWidth = static_cast<float>(game.fieldWidth);
-    const float fieldHeight = static_cast<float>(game.fieldHeight);
-
     game.helpText.setFont(game.font);
-    game.helpText.setString(helpLines);
-    game.helpText.setPosition(helpTextX, fieldHeight / 3);
-    game.helpText.setCharacterSize(helpCharacterSize);
+    game.helpText.setString(layout::helpLines);
+    game.helpText.setPosition(layout::helpX, layout::helpY);
+    game.helpText.setCharacterSize(layout::helpCharacterSize);
 
-    const float hudY = fieldHeight - hudAboveBottom;
-    setUpHud(game.livesText, game.font, livesLabel, game.lives, {livesTextX, hudY});
-    setUpHud(game.scoreText, game.font, scoreLabel, game.score, {fieldWidth * 0.25f, hudY});
-    setUpHud(game.recordText, game.font, recordLabel, game.record,
-             {static_cast<float>(game.fieldWidth + game.fieldWidth) / 3, hudY});
+    setUpHud(game.livesText, game.font, layout::livesLabel, game.lives, {layout::livesX, layout::hudY});
+    setUpHud(game.scoreText, game.font, layout::scoreLabel, game.score, {layout::scoreX, layout::hudY});
+    setUpHud(game.recordText, game.font, layout::recordLabel, game.record, {layout::recordX, layout::hudY});
 
-    // Two lines, one line spacing apart, around the field's middle.
-    const float lineSpacing = game.font.getLineSpacing(hudCharacterSize);
-    const float middle = fieldHeight * 0.5f;
-    setUpPauseLine(game.pausedText, game.font, "Paused", fieldWidth, middle - lineSpacing);
-    setUpPauseLine(game.playOnText, game.font, "P or click to play on", fieldWidth, middle);
+    // Two lines, one line spacing apart.
+    const float lineSpacing = game.font.getLineSpacing(layout::hudCharacterSize);
+    const float fieldWidth = static_cast<float>(game.fieldWidth);
+    setUpPauseLine(game.pausedText, game.font, layout::pausedLine, fieldWidth,
+                   layout::pauseNoticeMiddle - lineSpacing);
+    setUpPauseLine(game.playOnText, game.font, layout::playOnLine, fieldWidth, layout::pauseNoticeMiddle);
 }
 
 } // namespace
@@ -274,19 +249,6 @@ sf::Vector2i centredWindowPosition(unsigned desktopWidth, unsigned desktopHeight
 void refreshHud(sf::Text& text, const char* label, std::int32_t value)
 {
     text.setString(label + std::to_string(value));
-}
-
-float gapCentre(std::int32_t placement, std::uint32_t fieldWidth)
-{
-    const float width = static_cast<float>(fieldWidth);
-    switch (placement % 3) {
-    case 1:
-        return width / 3;
-    case 2:
-        return width * 3 * 0.25f;
-    default:
-        return width * 0.5f;
-    }
 }
 
 KWELFoot::KWELFoot()
@@ -336,11 +298,10 @@ void KWELFoot::render()
 
 void KWELFoot::placeBarrier()
 {
-    gapX = gapCentre(placement, fieldWidth);
-    barrierY = static_cast<float>(fieldHeight) - barbHeight - footHeight;
-    const float halfGap = gapWidth * 0.5f;
-    leftBarb->setPosition(gapX - barbWidth - halfGap, barrierY);
-    rightBarb->setPosition(halfGap + gapX, barrierY);
+    gapX = layout::gapCentre(placement, fieldWidth);
+    barrierY = layout::placedBarrierY(fieldHeight, barbHeight, footHeight);
+    leftBarb->setPosition(layout::leftBarbX(gapX, barbWidth, gapWidth), barrierY);
+    rightBarb->setPosition(layout::rightBarbX(gapX, gapWidth), barrierY);
 }
 
 void KWELFoot::showMissingFiles()
@@ -350,11 +311,11 @@ void KWELFoot::showMissingFiles()
     if (!window->isOpen())
         return;
 
-    errorText.setString(missingFilesMessage);
+    errorText.setString(layout::missingFilesLines);
     errorText.setFont(font);
-    errorText.setCharacterSize(hudCharacterSize);
+    errorText.setCharacterSize(layout::hudCharacterSize);
     errorText.setFillColor(hudColour);
-    errorText.setPosition(missingFilesTextX, static_cast<float>(fieldHeight) * 0.5f);
+    errorText.setPosition(layout::missingFilesX, layout::missingFilesY);
     window->draw(errorText);
     seam().beforeDisplay(*window);
     window->display();

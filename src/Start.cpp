@@ -4,6 +4,7 @@
 // the window and loads and lays out what it shows.
 
 #include "KWELFoot.h"
+#include "Layout.h"
 
 namespace {
 
@@ -52,8 +53,8 @@ void startRun(KWELFoot& game)
 void KWELFoot::restartGame()
 {
     setGameValues(*this);
-    refreshHud(scoreText, scoreLabel, score);
-    refreshHud(livesText, livesLabel, lives);
+    refreshHud(scoreText, layout::scoreLabel, score);
+    refreshHud(livesText, layout::livesLabel, lives);
 
     sendFootHome(*this);
     wornOrthotic->setColor(sf::Color::Transparent);

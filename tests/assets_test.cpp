@@ -1,10 +1,13 @@
-// The shipped assets: every file loads through SFML the way the game loads it, each picture has
+// The shipped assets: the game's table names every file in resources/ (licences aside) and no other,
+// every file loads through SFML the way the game loads it, each picture has
 // the shape it is drawn at, the insole keeps its outline under every tint, the HUD stays readable
 // on the background, the sounds are short and peak at -3 dBFS, and the embedded window icon shows
 // what it should.
 #include "Assets.h"
+#include "Expected.h"
 #include "Icon.h"
 #include "KWELFoot.h"
+#include "Layout.h"
 
 #include <SFML/Audio/SoundBuffer.hpp>
 #include <SFML/Graphics/Font.hpp>
@@ -20,8 +23,10 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <filesystem>
 #include <iterator>
 #include <ostream>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -36,6 +41,24 @@ std::string resource(const char* asset)
 template <typename Case> std::string caseName(const ::testing::TestParamInfo<Case>& info)
 {
     return info.param.name;
+}
+
+// --- the table -----------------------------------------------------------------------------------
+
+// What the asset script makes is what the game loads: a file made but never loaded, or loaded but
+// never made, fails here.
+TEST(AssetTable, NamesEveryShippedFileAndNoOther)
+{
+    namespace fs = std::filesystem;
+    const fs::path source(KWEL_SOURCE_DIR);
+    std::set<std::string> shipped;
+    for (const fs::directory_entry& entry : fs::recursive_directory_iterator(source / "resources"))
+        if (entry.is_regular_file() && entry.path().filename() != "LICENSE")
+            shipped.insert(entry.path().lexically_relative(source).generic_string());
+    std::set<std::string> loaded;
+    for (const char* file : assets::all)
+        loaded.insert(fs::path(file).lexically_normal().generic_string());
+    EXPECT_EQ(loaded, shipped);
 }
 
 // --- font ----------------------------------------------------------------------------------------
@@ -182,24 +205,11 @@ TEST(OrthoticAsset, SurfaceIsLightOnEveryChannel)
         EXPECT_GT(sum[channel] / surface, 200.0) << "channel " << channel;
 }
 
-struct Tint {
-    const char* name;
-    sf::Color colour;
-};
-
-// The ten colours the caught orthotics take, in the game's order.
-const Tint tints[] = {
-    {"Magenta", sf::Color::Magenta}, {"Blue", {0, 0, 255}},     {"Red", {255, 0, 0}},
-    {"Green", {0, 255, 0}},          {"Teal", {0, 155, 155}},   {"Olive", {155, 155, 0}},
-    {"Periwinkle", {100, 100, 255}}, {"Purple", {155, 0, 155}}, {"Khaki", {128, 128, 64}},
-    {"Ochre", {200, 128, 64}},
-};
-
-// Under every tint the insole keeps its outline, or it reads as a flat blob: the contrast between
-// the outline and the surface must reach 3:1, the least WCAG 2.1 asks of the parts of a graphic
-// needed to make it out. The darkest tints cannot give 3:1 even to black on white (blue at most
-// 2.44:1, purple 2.87:1); under those the outline must keep four fifths of that most (1.95:1 and
-// 2.30:1), which only a near-black outline round a near-white surface does.
+// Under every tint of the palette the insole keeps its outline, or it reads as a flat blob: the
+// contrast between the outline and the surface must reach 3:1, the least WCAG 2.1 asks of the parts
+// of a graphic needed to make it out. The darkest tints cannot give 3:1 even to black on white (blue
+// at most 2.44:1, purple 2.87:1); under those the outline must keep four fifths of that most (1.95:1
+// and 2.30:1), which only a near-black outline round a near-white surface does.
 TEST(OrthoticAsset, OutlineStandsOutFromTheSurfaceUnderEveryTint)
 {
     sf::Texture texture;
@@ -210,9 +220,9 @@ TEST(OrthoticAsset, OutlineStandsOutFromTheSurfaceUnderEveryTint)
 
     sf::RenderTexture canvas;
     ASSERT_TRUE(canvas.create(picture.getSize().x, picture.getSize().y));
-    for (const Tint& tint : tints) {
+    for (const sf::Color& tint : expectedPalette) {
         sf::Sprite insole(texture);
-        insole.setColor(tint.colour);
+        insole.setColor(tint);
         canvas.clear(sf::Color::Transparent);
         canvas.draw(insole);
         canvas.display();
@@ -230,10 +240,11 @@ TEST(OrthoticAsset, OutlineStandsOutFromTheSurfaceUnderEveryTint)
         ASSERT_FALSE(outline.empty());
         ASSERT_FALSE(surface.empty());
 
-        const double blackOnWhite = contrastRatio(luminance(tint.colour), 0);
+        const double blackOnWhite = contrastRatio(luminance(tint), 0);
         const double floor = std::min(3.0, 0.8 * blackOnWhite);
         const double ratio = contrastRatio(median(outline), median(surface));
-        EXPECT_GE(ratio, floor) << tint.name << ": outline against surface " << ratio << ":1";
+        EXPECT_GE(ratio, floor) << "tint (" << +tint.r << ", " << +tint.g << ", " << +tint.b
+                                << "): outline against surface " << ratio << ":1";
     }
 }
 
@@ -263,9 +274,9 @@ protected:
         sf::Font font;
         ASSERT_TRUE(font.loadFromFile(resource(assets::font)));
         float inkTop = playFieldHeight;
-        for (const char* label : {livesLabel, scoreLabel, recordLabel}) {
-            const sf::Text text(std::string(label) + "-0123456789", font, hudSize);
-            inkTop = std::min(inkTop, hudY + text.getLocalBounds().top);
+        for (const char* label : {layout::livesLabel, layout::scoreLabel, layout::recordLabel}) {
+            const sf::Text text(std::string(label) + "-0123456789", font, layout::hudCharacterSize);
+            inkTop = std::min(inkTop, layout::hudY + text.getLocalBounds().top);
         }
         // The calm round the letters counts as well as that under them: a line of text is found by
         // the plain space about it.
@@ -273,10 +284,6 @@ protected:
         top = static_cast<unsigned>(std::floor(inkTop - margin));
         ASSERT_LT(top, playFieldHeight);
     }
-
-    // Where the game writes the HUD, in field pixels.
-    static constexpr unsigned hudSize = 25;
-    static constexpr float hudY = playFieldHeight - 30.0f;
 
     sf::Image field;
     unsigned top = 0;

@@ -13,8 +13,10 @@ import sys
 import tempfile
 import time
 
-from player import HELP_BOX, HUD_BOXES, SETTINGS_FILE, SETTINGS_NOTICE, TITLE, Failure, Game, Picture, check, check_hud, cyan_ink
-from player import Listener, launch, read_wave, red_ink, run_case, start_playing, start_screen, wait_for, white_ink
+from player import RAIL, SETTINGS_FILE, SETTINGS_NOTICE, SKIN, TITLE, Failure, Game, Listener, Picture, above_hud
+from player import check, check_hud, cyan_ink, field_size, hud_band, hud_box, launch, pause_notice_box, read_wave
+from player import red_ink, run_case, start_gap, start_playing, start_screen, start_sprite, target_colours, text_box
+from player import wait_for, white_ink
 
 
 def names(cues):
@@ -47,7 +49,7 @@ def case_start_screen(play):
     with play() as game:
         window = game.find_window()
         screen = start_screen(game, window)
-        help_text = screen.read(HELP_BOX, white_ink, lines=8)
+        help_text = screen.read(text_box("help"), white_ink, lines=8)
         for line in ("Press SPACE bar to restart", "KWEL Pebblor", "2023", "Version 1.0, Build 1.0",
                      "You can resize window"):
             check(line in help_text, f"the help text lacks {line!r}: {help_text!r}")
@@ -134,12 +136,10 @@ class Steering:
     then along the bottom over the target. Each move is one key held for as long as the distance seen
     needs at 3 pixels a frame, 60 frames a second, and the next look corrects what it missed."""
 
-    SKIN = ((231, 171, 121), (255, 234, 204))
-    RAIL = ((165, 173, 182), (205, 213, 222))  # the steel rail along each barb's top
-    MAGENTA = ((150, 0, 150), (255, 70, 255))  # the target after SPACE
-    BLUE = ((0, 0, 150), (60, 60, 255))  # the target after the first catch
-    BOTTOM = (0, 700, 500, 800)  # the target's row
+    MAGENTA = target_colours(0)  # the target after SPACE
+    BLUE = target_colours(1)  # the target after the first catch
     SPEED = 180.0  # pixels a second
+    STEP = 3  # pixels the foot moves in a frame
 
     def __init__(self, game, window):
         self.game, self.window = game, window
@@ -148,21 +148,26 @@ class Steering:
         self.last_move = None
         self.barrier_top = None
         self.stepped_at = 0.0
-        # The start screen shows the foot at (200, 0) and the gap centred on x 250 with its top at y 650.
+        home_x, home_y, self.foot_width, self.foot_height = start_sprite("foot")
+        _, barrier_top, _, self.barb_height = start_sprite("rightBarb")
+        _, self.target_row, self.target_width, _ = start_sprite("targetOrthotic")
+        width, height = field_size()
+        self.bottom = (0, int(self.target_row), width, height)
+        # The start screen shows the foot at home and the barrier at the bottom, its gap in the middle column.
         screen = game.snap(window)
         skin = self._skin(screen)
         check(skin, "no foot on the start screen")
-        self.skin_in_foot = (skin[0] - 200, skin[1])
+        self.skin_in_foot = (skin[0] - home_x, skin[1] - home_y)
         rail = self._rail(screen)
         check(rail and rail[1] is not None and rail[2] is not None, f"no whole barrier on the start screen: {rail}")
         row, left_end, right_start = rail
-        self.rail_below_top = row - 650
-        self.rail_ends_from_gap = (250 - left_end, right_start - 250)
+        self.rail_below_top = row - barrier_top
+        self.rail_ends_from_gap = (start_gap() - left_end, right_start - start_gap())
 
     def _skin(self, screen):
         """The middle column and the top row of the foot's skin, or None. Its top is read, as the HUD text
         and the target drawn over the foot at the bottom of the field hide some of its lower part."""
-        skin = screen.within((0, 0, 500, 800), *self.SKIN)
+        skin = screen.within((0, 0) + field_size(), *SKIN)
         centre = self._centre(skin)
         return centre and (centre[0], min(y for _, y in skin))
 
@@ -176,7 +181,7 @@ class Steering:
         """(row, where the left barb's rail ends, where the right one's begins) of the barrier's rail; an end
         out of the field is None."""
         rows = {}
-        for x, y in screen.within((0, 0, 500, 760), *self.RAIL):
+        for x, y in screen.within(above_hud(), *RAIL):
             rows.setdefault(y, []).append(x)
         full = sorted(y for y, xs in rows.items() if len(xs) >= 200)
         if not full:
@@ -207,11 +212,11 @@ class Steering:
             if self.barrier_top is not None and barrier[0] < self.barrier_top:
                 self.stepped_at = time.monotonic()
             self.barrier_top = barrier[0]
-        target = self._centre(screen.within(self.BOTTOM, *self.MAGENTA))
-        caught = len(screen.within(self.BOTTOM, *self.BLUE)) > 1000
-        stopped = len(screen.within(HELP_BOX, (245, 245, 245), (255, 255, 255))) > 1000
+        target = self._centre(screen.within(self.bottom, *self.MAGENTA))
+        caught = len(screen.within(self.bottom, *self.BLUE)) > 1000
+        stopped = len(screen.within(text_box("help"), (245, 245, 245), (255, 255, 255))) > 1000
         # The insole lies about in the middle of its picture: near enough, as moves along the bottom overshoot.
-        return foot, target and target[0] - 50, barrier, caught, stopped
+        return foot, target and target[0] - self.target_width / 2, barrier, caught, stopped
 
     def move(self, key, pixels, beyond=0.0):
         """Holds an arrow for the time it takes to move the foot this many pixels at the speed seen so far,
@@ -257,12 +262,13 @@ class Steering:
             x, y = foot
             top, gap = barrier
             self.log.append(f"[{time.monotonic() - began:.1f} s: foot {x:.0f},{y:.0f} gap {gap:.0f} top {top}]")
-            below = top + 53 - y  # how far the foot has to go down to be clear of the barrier
-            clearance = top - (y + 100)  # between the foot and the barrier; below 0 the foot is in the gap
-            off = gap - 50 - x  # from the middle of the gap
+            # How far the foot has to go down to be clear of the barrier, by a step.
+            below = top + self.barb_height + self.STEP - y
+            clearance = top - (y + self.foot_height)  # between the foot and the barrier; below 0 the foot is in the gap
+            off = gap - self.foot_width / 2 - x  # from the middle of the gap
             if below <= 0:  # down to the target's row, then over the target
-                if y < 697:
-                    self.move("Down", 700 - y, beyond=0.1)
+                if y < self.target_row - self.STEP:
+                    self.move("Down", self.target_row - y, beyond=0.1)
                 elif target is not None:
                     self.move("Right" if target > x else "Left", target - x, beyond=0.1)
             elif abs(off) > 4 and 0 <= clearance < 25:  # a step could bring the barbs onto it: back up first
@@ -308,7 +314,7 @@ def case_idle_play(play):
         window = game.find_window()
         pressed_at, before = start_playing(game, window)
         lives_text = functools.partial(
-            Picture.points, box=HUD_BOXES["Lives"], accept=lambda r, g, b: min(g, b) - r > 150
+            Picture.points, box=hud_box("Lives"), accept=lambda r, g, b: min(g, b) - r > 150
         )
 
         def outcome():
@@ -337,8 +343,6 @@ def case_idle_play(play):
 
 # --- pausing and muting ---------------------------------------------------
 
-# Where the pause notice's two lines stand in the 500 x 800 window.
-PAUSE_NOTICE_BOX = (60, 360, 440, 440)
 OTHER_TITLE = "Another program"
 
 
@@ -369,7 +373,7 @@ def key_down_up(game, key):
 
 
 def notice_shown(screen):
-    return len(screen.points(PAUSE_NOTICE_BOX, lambda r, g, b: cyan_ink(r, g, b) > 200)) > 300
+    return len(screen.points(pause_notice_box(), lambda r, g, b: cyan_ink(r, g, b) > 200)) > 300
 
 
 def holds_still(game, window, pause, play_on):
@@ -395,7 +399,7 @@ def holds_still(game, window, pause, play_on):
     time.sleep(1.5)
     second = game.look(window)
     check(first.pixels == second.pixels, "the picture changed in 2 s of pause, half a second of it with Down held")
-    notice = second.read(PAUSE_NOTICE_BOX, cyan_ink, lines=2)
+    notice = second.read(pause_notice_box(), cyan_ink, lines=2)
     check("Paused" in notice and "click to play on" in notice, f"the pause notice reads {notice!r}")
 
     wait_for(game.heard, lambda heard: heard > paused_by + 3, 10, "three seconds of pause")
@@ -552,14 +556,14 @@ def fullscreen_and_back(play, window_manager):
                 """The HUD's cyan along the bottom of the field drawn in `field` (x, y, width, height), and no pause
                 notice: a game that lost the focus in the switch would hold still under it."""
                 x, y, width, height = field
-                scale = height / 800
+                scale = height / field_size()[1]
 
                 def cyan_in(box):
                     left, top, right, bottom = (round(v * scale) for v in box)
                     return len(screen.points((x + left, y + top, x + right, y + bottom),
                                              lambda r, g, b: cyan_ink(r, g, b) > 200))
 
-                return cyan_in((0, 760, 500, 800)) > 50 and cyan_in(PAUSE_NOTICE_BOX) < 100
+                return cyan_in(hud_band()) > 50 and cyan_in(pause_notice_box()) < 100
 
             # SFML makes the window anew for fullscreen, and again for the way back.
             game.focus(window)

@@ -9,9 +9,12 @@ found by their sound.
 """
 
 import array
+import collections
 import contextlib
 import ctypes
 import ctypes.util
+import functools
+import json
 import os
 import re
 import shutil
@@ -21,37 +24,108 @@ import subprocess
 import sys
 import tempfile
 import time
+import xml.etree.ElementTree as ElementTree
 
 from xserver import XServer, end_with_parent
 
 TITLE = "KWEL Pebblor"
 SETTINGS_FILE = "KWEL_Pebblor.CFG"
-# The lines after the window's size and the record in the settings file, as the game writes them.
-SETTINGS_NOTICE = "Configuration file for Brimwick Pebblor.\nCopyright (c) 2023 Brimwick.\nDo not modify.\n"
 SOURCE_DIR = os.path.abspath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", ".."))
+
+# What the tests expect of the game, written once for these and the GoogleTest suites alike, never taken from
+# the game: the tint palette, and the lines after the window's size and the record in the settings file.
+with open(os.path.join(SOURCE_DIR, "tests", "support", "expected.json")) as expected:
+    EXPECTED = json.load(expected)
+SETTINGS_NOTICE = "".join(line + "\n" for line in EXPECTED["settingsNotice"])
+
+
+# --- where the game draws what it shows, as its own tables say -------------
+
+
+@functools.cache
+def game_facts():
+    """What the build wrote of the game's own tables for the harness (tests/e2e/facts.cpp): the files the game
+    loads, and where it draws what it shows in pixels of its field. CTest names the file in KWEL_FACTS."""
+    path = os.environ.get("KWEL_FACTS", "")
+    check(os.path.isfile(path), f"KWEL_FACTS names no facts file ({path!r}): run this case through CTest")
+    with open(path) as f:
+        return json.load(f)
 
 
 def read_asset_table():
-    """The game's asset files as src/Assets.h names them, each relative to the resources folder:
+    """The game's asset files by the names of its table, each relative to the resources folder:
     {"startSound": "sound/KWELGSND1.wav", ...}."""
-    with open(os.path.join(SOURCE_DIR, "src", "Assets.h")) as f:
-        table = re.findall(r'const char\* (\w+) = "\./resources/([^"]+)";', f.read())
-    check(table, "no asset files in src/Assets.h")
-    return dict(table)
+    return {name: os.path.relpath(path, "./resources") for name, path in game_facts()["assets"].items()}
 
 
 # The cues, by the sound file each one plays.
 CUE_NAMES = {"start-up": "startSound", "step": "stepSound", "pass": "passSound", "hit": "hitSound",
              "zapp": "zappSound", "catch": "catchSound"}
 
-# Where the HUD texts and the help text stand in the 500 x 800 window.
-HUD_BOXES = {
-    "Lives": (0, 765, 122, 800),
-    "Score": (122, 765, 330, 800),
-    "Record": (330, 765, 500, 800),
-}
-HELP_BOX = (60, 260, 500, 600)
-MISSING_FILES_BOX = (10, 395, 500, 500)
+
+def field_size():
+    field = game_facts()["field"]
+    return field["width"], field["height"]
+
+
+def start_sprite(name):
+    """(left, top, width, height) of a sprite of the start screen ("foot", "rightBarb", "targetOrthotic"...)."""
+    sprite = game_facts()["startScreen"][name]
+    return sprite["left"], sprite["top"], sprite["width"], sprite["height"]
+
+
+def start_gap():
+    """The x of the centre of the barrier's gap on the start screen."""
+    return game_facts()["startScreen"]["gap"]["x"]
+
+
+# The boxes a player reads the texts in: each as many line heights deep as the text has lines, a line height
+# being 1.4 times the text's size (the font's spacing and some), with 5 pixels to spare above.
+LINE_HEIGHT = 1.4
+
+
+def hud_top():
+    """The top of the HUD's texts, along the bottom of the field."""
+    return game_facts()["texts"]["lives"]["y"]
+
+
+def hud_box(label):
+    """The box a HUD text ("Lives", "Score" or "Record") is read in: the HUD's row split between its texts, each
+    from 3 pixels left of it (the first from the field's left edge) to where the next one's begins."""
+    texts = game_facts()["texts"]
+    width, height = field_size()
+    row = sorted(("Lives", "Score", "Record"), key=lambda name: texts[name.lower()]["x"])
+    lefts = [0] + [int(texts[name.lower()]["x"] - 3) for name in row[1:]] + [width]
+    i = row.index(label)
+    return lefts[i], int(hud_top() - 5), lefts[i + 1], height
+
+
+def hud_band():
+    """The HUD's row across the whole field, with room above its texts."""
+    width, height = field_size()
+    return 0, int(hud_top() - 10), width, height
+
+
+def above_hud():
+    """The field above the HUD's row, where the foot and the barrier are to be seen without its letters."""
+    return 0, 0, field_size()[0], int(hud_top() - 10)
+
+
+def text_box(name):
+    """The box a text of the game's ("help", "missingFiles") is read in: from 10 pixels left of it to the field's
+    right edge."""
+    text = game_facts()["texts"][name]
+    top, depth = text["y"] - 5, text["lines"] * text["size"] * LINE_HEIGHT + 5
+    return int(text["x"] - 10), int(top), field_size()[0], int(top + depth)
+
+
+def pause_notice_box():
+    """The box the pause notice is read in: its lines stand centred across the field around its middle, so
+    60 pixels in from either edge, with 5 pixels to spare above and below."""
+    notice = game_facts()["texts"]["pauseNotice"]
+    half = (notice["lines"] * notice["size"] * LINE_HEIGHT + 10) / 2
+    width = field_size()[0]
+    return 60, int(notice["middle"] - half), width - 60, int(notice["middle"] + half)
 
 
 def launch(binary):
@@ -95,6 +169,45 @@ def run_case(cases, arguments=lambda *given: given):
         return 1
     print(f"passed in {time.monotonic() - began:.1f} s")
     return 0
+
+
+# --- the colours of the pictures, as their sources in art/ give them ---------
+
+
+def art_colour(picture, part):
+    """(r, g, b) of the fill of the part of a picture's source (art/PICTURE.svg) with the id given."""
+    source = os.path.join(SOURCE_DIR, "art", picture + ".svg")
+    element = next((e for e in ElementTree.parse(source).iter() if e.get("id") == part), None)
+    check(element is not None, f"{source} has no part with the id {part!r}")
+    fill = element.get("fill", "")
+    check(re.fullmatch(r"#[0-9a-fA-F]{6}", fill), f"the {part!r} of {source} is filled with {fill!r}, not #rrggbb")
+    return tuple(int(fill[i : i + 2], 16) for i in (1, 3, 5))
+
+
+def colour_range(colour, below, above):
+    """(least, most): the channel values from `below` under each of colour's to `above` over it, within 0..255."""
+    return (tuple(max(0, c - d) for c, d in zip(colour, below)), tuple(min(255, c + d) for c, d in zip(colour, above)))
+
+
+def tinted(colour, tint):
+    """A colour as the game draws it tinted: each channel multiplied."""
+    return tuple(c * t // 255 for c, t in zip(colour, tint))
+
+
+# The foot's skin, shaded darker at its sides and lighter along its ridge.
+SKIN = colour_range(art_colour("foot", "skin-colour"), (24, 33, 31), (0, 30, 52))
+# The steel rail along each barb's top, and the yellow of the hazard stripes beneath it (as bright as it gets
+# in red and green: a sheen lies over the bar).
+RAIL = colour_range(art_colour("barb", "rail"), (20, 20, 20), (20, 20, 20))
+STRIPE = colour_range(art_colour("barb", "stripe"), (43, 43, 43), (255, 255, 46))
+
+
+def target_colours(caught):
+    """The colours of the target orthotic after so many catches in a game: its surface in the tint of the
+    palette, from three fifths of it (its shading) to 70 over it (the grey of its outline and stitching)."""
+    palette = EXPECTED["palette"]
+    surface = tinted(art_colour("orthotic", "surface"), palette[caught % len(palette)])
+    return colour_range(surface, tuple(c * 2 // 5 for c in surface), (70, 70, 70))
 
 
 # --- inks: how strongly a pixel belongs to a text of some colour, 0 to 255 ---
@@ -202,7 +315,7 @@ class Picture:
         # A small text may be misread at one size and read well at another. The colon before a
         # narrow digit is often read as nothing or as a quote mark: the label and a number it is.
         for scale in (3, 4, 2):
-            text = self.read(HUD_BOXES[label], ink or cyan_ink, scale=scale).replace(" ", "")
+            text = self.read(hud_box(label), ink or cyan_ink, scale=scale).replace(" ", "")
             number = re.fullmatch(label + r"[:;.'‘’]?(-?\d+)", text)
             if number:
                 return f"{label}:{number[1]}"
@@ -210,25 +323,19 @@ class Picture:
 
     def help_text_shown(self):
         # The help text is the only white in its box; a thousand pixels is a fraction of one line.
-        return len(self.points(HELP_BOX, lambda r, g, b: min(r, g, b) >= 245)) > 1000
+        return len(self.points(text_box("help"), lambda r, g, b: min(r, g, b) >= 245)) > 1000
 
     def foot(self):
         """The centre of the foot's skin, or None."""
-        skin = self.points((0, 0, 500, 760), lambda r, g, b: r > 230 and 170 < g < 235 and 120 < b < 205)
+        skin = self.within(above_hud(), *SKIN)
         if len(skin) < 200:
             return None
         return (sum(x for x, _ in skin) / len(skin), sum(y for _, y in skin) / len(skin))
 
     def barrier_row(self):
         """The row where the barbs' yellow hazard stripe begins, or None."""
-        for y in range(0, 760):
-            row = self.region((0, y, 500, y + 1))
-            yellow = sum(
-                1 for i in range(0, len(row), 3) if row[i] > 200 and row[i + 1] > 150 and row[i + 2] < 90
-            )
-            if yellow >= 20:
-                return y
-        return None
+        yellow = collections.Counter(y for _, y in self.within(above_hud(), *STRIPE))
+        return min((y for y, count in yellow.items() if count >= 20), default=None)
 
 
 # --- the recording -------------------------------------------------------

@@ -28,9 +28,9 @@ import zipfile
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "e2e"))
 
-from player import HELP_BOX, MISSING_FILES_BOX, SETTINGS_FILE, SETTINGS_NOTICE, TITLE, Failure, Game  # noqa: E402
-from player import check, check_hud, cyan_ink, dark_ink, read_asset_table, run_case, start_playing  # noqa: E402
-from player import start_screen, wait_for, white_ink  # noqa: E402
+from player import SETTINGS_FILE, SETTINGS_NOTICE, TITLE, Failure, Game, check, check_hud, cyan_ink  # noqa: E402
+from player import dark_ink, read_asset_table, run_case, start_playing, start_screen, text_box  # noqa: E402
+from player import wait_for, white_ink  # noqa: E402
 import play_test  # noqa: E402
 
 SOURCE_DIR = os.path.abspath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", ".."))
@@ -342,7 +342,7 @@ def case_plays(zip_path, prefix):
         expected = [int.from_bytes(rgba[i + 3 : i + 4] + rgba[i : i + 3], "big") for i in range(0, len(rgba), 4)]
         differing = sum(1 for seen, wanted in zip(argb, expected) if seen != wanted)
         check(differing == 0, f"{differing} of the window icon's pixels differ from src/generated/IconPixels.cpp")
-        help_text = home.read(HELP_BOX, white_ink, lines=8)
+        help_text = home.read(text_box("help"), white_ink, lines=8)
         for line in ("Press SPACE bar to restart", "KWEL Pebblor", "Version 1.0, Build 1.0", "You can resize window"):
             check(line in help_text, f"the help text lacks {line!r}: {help_text!r}")
         check_hud(home, lives=5, score=0, record=0)
@@ -475,7 +475,7 @@ def case_missing_picture(zip_path, prefix):
 
         def notice():
             try:
-                return game.look(window).read(MISSING_FILES_BOX, cyan_ink, lines=3)
+                return game.look(window).read(text_box("missingFiles"), cyan_ink, lines=3)
             except (subprocess.CalledProcessError, Failure):
                 return None  # the window has closed
 

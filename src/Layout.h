@@ -1,0 +1,132 @@
+#pragma once
+
+#include "Tuning.h"
+
+#include <cstdint>
+
+// Where the game draws what it shows and how large, in pixels of the
+// play-field, and the words it writes. The game lays itself out from these;
+// the bench's floor draws the same start screen from them, and the build
+// writes them out for the play tests (tests/e2e/facts.cpp), which find what
+// they look at by them.
+namespace layout {
+
+// A sprite's place (its top-left corner) and drawn size.
+struct Box {
+    float left;
+    float top;
+    float width;
+    float height;
+};
+
+inline constexpr float fieldWidth = static_cast<float>(playFieldWidth);
+inline constexpr float fieldHeight = static_cast<float>(playFieldHeight);
+
+// Drawn sizes. The foot's is footSize and the orthotics are as large; the
+// background covers the field; a barb spans the field less a foot's width,
+// so that the gap between the two can go anywhere.
+inline constexpr float barbWidth = fieldWidth - footSize;
+inline constexpr float barbHeight = static_cast<float>(playFieldHeight / fieldHeightsPerBarb);
+inline constexpr float gapWidth = footSize * gapWidthInFeet;
+
+// Where the moves put things, on a field and with a foot of the sizes given.
+
+// The x of the gap's centre for a placement counter: the middle of the
+// field, a third of it, three quarters of it, in turn.
+constexpr float gapCentre(std::int32_t placement, std::uint32_t fieldWidth)
+{
+    const float width = static_cast<float>(fieldWidth);
+    switch (placement % 3) {
+    case 1:
+        return width / 3;
+    case 2:
+        return width * 3 * 0.25f;
+    default:
+        return width * 0.5f;
+    }
+}
+
+// The foot's home: the top of the field, in the middle.
+constexpr float footHomeX(std::uint32_t fieldWidth, float footWidth)
+{
+    return static_cast<float>(fieldWidth) * 0.5f - footWidth * 0.5f;
+}
+inline constexpr float footHomeY = 0;
+
+// The barrier put back at the bottom: its top a barb's and a foot's height
+// above the bottom edge, the two barbs either side of the gap.
+constexpr float placedBarrierY(std::uint32_t fieldHeight, float barbHeight, float footHeight)
+{
+    return static_cast<float>(fieldHeight) - barbHeight - footHeight;
+}
+constexpr float leftBarbX(float gapX, float barbWidth, float gapWidth)
+{
+    return gapX - barbWidth - gapWidth * 0.5f;
+}
+constexpr float rightBarbX(float gapX, float gapWidth)
+{
+    return gapWidth * 0.5f + gapX;
+}
+
+// The target orthotic under a gap centred at `gapCentreX`, in the bottom row.
+constexpr float targetXUnder(float gapCentreX)
+{
+    return gapCentreX - targetLeftOfGap;
+}
+constexpr float targetRowY(std::uint32_t fieldHeight, float footHeight)
+{
+    return static_cast<float>(fieldHeight) - footHeight;
+}
+
+// The start screen's sprites: the barrier at the bottom with its gap in the
+// middle column, the foot at home with its orthotic over it (not shown until
+// a catch), the target under the gap, the zapp parked.
+namespace startScreen {
+inline constexpr float gapX = gapCentre(0, playFieldWidth);
+inline constexpr float barrierY = placedBarrierY(playFieldHeight, barbHeight, footSize);
+
+inline constexpr Box background{0, 0, fieldWidth, fieldHeight};
+inline constexpr Box foot{footHomeX(playFieldWidth, footSize), footHomeY, footSize, footSize};
+inline constexpr Box wornOrthotic = foot;
+inline constexpr Box targetOrthotic{targetXUnder(gapX), targetRowY(playFieldHeight, footSize), footSize,
+                                    footSize};
+inline constexpr Box leftBarb{leftBarbX(gapX, barbWidth, gapWidth), barrierY, barbWidth, barbHeight};
+inline constexpr Box rightBarb{rightBarbX(gapX, gapWidth), barrierY, barbWidth, barbHeight};
+inline const Box zapp{zappParking.x, zappParking.y, zappWidth, zappHeight};
+} // namespace startScreen
+
+// The HUD: three texts along the bottom edge, each a label and a number.
+inline constexpr const char* livesLabel = "Lives:";
+inline constexpr const char* scoreLabel = "Score:";
+inline constexpr const char* recordLabel = "Record:";
+inline constexpr unsigned hudCharacterSize = 25;
+inline constexpr float hudY = fieldHeight - 30;
+inline constexpr float livesX = 5;
+inline constexpr float scoreX = fieldWidth * 0.25f;
+inline constexpr float recordX = fieldWidth * 2 / 3;
+
+// The help on the start screen, a third of the way down.
+inline constexpr const char* helpLines = "Press SPACE bar to restart\n"
+                                         "Use arrow/cursor keys to play\n"
+                                         "Brimwick's\n"
+                                         "KWEL Pebblor\n"
+                                         "(c) 2023 Brimwick\n"
+                                         "Version 1.0, Build 1.0\n"
+                                         "\n"
+                                         "You can resize window.";
+inline constexpr unsigned helpCharacterSize = 30;
+inline constexpr float helpX = 70;
+inline constexpr float helpY = fieldHeight / 3;
+
+// The notice that some files are missing, halfway down, and the pause notice:
+// two lines centred across the field, around its middle. Both take the HUD's
+// character size.
+inline constexpr const char* missingFilesLines =
+    "Error: some files are missing.\nCheck integrity of folders and files.\nOr download the package again.";
+inline constexpr float missingFilesX = 20;
+inline constexpr float missingFilesY = fieldHeight * 0.5f;
+inline constexpr const char* pausedLine = "Paused";
+inline constexpr const char* playOnLine = "P or click to play on";
+inline constexpr float pauseNoticeMiddle = fieldHeight * 0.5f;
+
+} // namespace layout
