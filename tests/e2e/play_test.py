@@ -7,6 +7,7 @@ Usage: play_test.py GAME_BINARY RESOURCES_FOLDER CASE
 import contextlib
 import functools
 import os
+import re
 import shutil
 import subprocess
 import sys
@@ -35,7 +36,8 @@ def case_window(play):
         wait_for(lambda: game.geometry(window), lambda g: g == (710, 140, 500, 800), 5,
                  "the window's (x, y, width, height)")
 
-        width, height, pixels = game.icon(window)
+        # SFML may show the window where the game puts it before the game has given it its icon.
+        width, height, pixels = wait_for(lambda: game.icon(window), lambda icon: icon is not None, 5, "an icon")
         check((width, height, len(pixels)) == (128, 128, 128 * 128), f"the icon is {width} x {height}")
         check(all(p >> 24 == 0xFF for p in pixels), "the icon has see-through pixels")
         colours = {name: sum(p == argb for p in pixels) for name, argb in
@@ -65,7 +67,9 @@ def case_start_screen_hud_reads_on_a_plain_screenshot(play):
     with play() as game:
         window = game.find_window()
         lines = start_screen(game, window).read_all()
-        words = " ".join(lines).split()
+        # OCR's usual slips with this font, as Picture.hud allows them: a mark beside the colon, O for 0.
+        words = [re.sub(r"^(\w+)[:;.'‘’]{1,2}([\dO]+)$", lambda m: m[1] + ":" + m[2].replace("O", "0"), word)
+                 for word in " ".join(lines).split()]
         for text in ("Lives:5", "Score:0", "Record:0"):
             check(text in words, f"no {text!r} in what the screenshot reads: {lines}")
 

@@ -564,8 +564,10 @@ class Game:
         return self.x("xprop", "-notype", "-id", str(window), "8s", "WM_NAME").partition("=")[2].strip().strip('"')
 
     def icon(self, window):
-        """(width, height, ARGB pixels) of the icon the window offers."""
+        """(width, height, ARGB pixels) of the icon the window offers, or None while it offers none."""
         numbers = self.x("xprop", "-notype", "-id", str(window), "32c", "_NET_WM_ICON").partition("=")[2]
+        if not numbers.strip():
+            return None
         width, height, *pixels = (int(n) for n in numbers.split(","))
         return width, height, pixels
 

@@ -336,8 +336,8 @@ def case_plays(zip_path, prefix):
         check(size == (500, 800), f"the window is {size[0]} x {size[1]}")
         home = start_screen(game, window, timeout=30)
         # Until the game sets its own, Wine gives the window the program's 32 px icon.
-        wait_for(lambda: game.icon(window)[:2], lambda size: size == (128, 128), 10, "the window's icon 128 x 128")
-        _, _, argb = game.icon(window)
+        _, _, argb = wait_for(lambda: game.icon(window), lambda icon: icon and icon[:2] == (128, 128), 10,
+                              "the window's icon 128 x 128")
         rgba = icon_pixels()
         expected = [int.from_bytes(rgba[i + 3 : i + 4] + rgba[i : i + 3], "big") for i in range(0, len(rgba), 4)]
         differing = sum(1 for seen, wanted in zip(argb, expected) if seen != wanted)
