@@ -3,23 +3,20 @@
 // back what the process lends each test in turn; a test that did not fails,
 // saying what it left behind.
 
-#include <SFML/Graphics/RenderWindow.hpp>
+#include <alc.h>
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <dirent.h>
 #include <filesystem>
-#include <iterator>
 #include <map>
 #include <string>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/time.h>
-#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -79,10 +76,9 @@ ProcessState processState()
         }
         closedir(descriptors);
     }
-    // A sound or a sound buffer left alive keeps OpenAL's device and its
-    // threads running.
-    state["the threads"] = std::to_string(std::distance(
-        std::filesystem::directory_iterator("/proc/self/task"), std::filesystem::directory_iterator()));
+    // SFML keeps OpenAL's context current while any sound or sound buffer
+    // lives.
+    state["OpenAL"] = alcGetCurrentContext() != nullptr ? "in use" : "not in use";
     return state;
 }
 
@@ -107,13 +103,7 @@ class ProcessStateCheck : public ::testing::EmptyTestEventListener {
 
     void OnTestEnd(const ::testing::TestInfo&) override
     {
-        // A thread may take a moment to end after it was told to.
-        std::string changed = changes(before, processState());
-        const auto giveUp = std::chrono::steady_clock::now() + std::chrono::milliseconds(500);
-        while (!changed.empty() && std::chrono::steady_clock::now() < giveUp) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-            changed = changes(before, processState());
-        }
+        const std::string changed = changes(before, processState());
         if (!changed.empty())
             ADD_FAILURE() << "The test left the process changed for the tests after it:" << changed;
     }
@@ -126,11 +116,6 @@ class ProcessStateCheck : public ::testing::EmptyTestEventListener {
 int main(int argc, char** argv)
 {
     ::testing::InitGoogleTest(&argc, argv);
-    // SFML keeps what its first window brings (a hidden window of its own,
-    // the renderer's threads) to the end of the process. A window opened and
-    // closed before the first test makes that part of what every test finds.
-    if (std::getenv("DISPLAY") != nullptr && !::testing::GTEST_FLAG(list_tests))
-        sf::RenderWindow(sf::VideoMode(1, 1), "").close();
     ::testing::UnitTest::GetInstance()->listeners().Append(new ProcessStateCheck);
     return RUN_ALL_TESTS();
 }
