@@ -442,14 +442,15 @@ TEST(SettingsFileAsThePlayerMadeIt, WhatIsNoFileIsNeitherReadNorReplaced)
         std::function<void(const PlayFolder&)> make;
         std::function<bool(const fs::path&)> stillThere;
     };
+    int writer = -1;
     const Row rows[] = {
         {"a named pipe with a record waiting in it",
-         [](const PlayFolder& f) {
+         [&writer](const PlayFolder& f) {
              const std::string pipe = f.path("KWEL_Pebblor.CFG").string();
              ASSERT_EQ(mkfifo(pipe.c_str(), 0644), 0);
              // Open at both ends, so that opening it to read would not wait;
-             // left open until the test ends.
-             const int writer = open(pipe.c_str(), O_RDWR);
+             // left open until the row ends.
+             writer = open(pipe.c_str(), O_RDWR);
              ASSERT_NE(writer, -1);
              const std::string lines = "500\n800\n4000\n";
              ASSERT_EQ(write(writer, lines.data(), lines.size()), static_cast<ssize_t>(lines.size()));
@@ -483,6 +484,10 @@ TEST(SettingsFileAsThePlayerMadeIt, WhatIsNoFileIsNeitherReadNorReplaced)
         game.saveSettings();
         EXPECT_TRUE(row.stillThere(folder.path("KWEL_Pebblor.CFG")));
         EXPECT_EQ(namesUnder(folder.path(".")), names);
+        if (writer != -1) {
+            close(writer);
+            writer = -1;
+        }
     }
 }
 
