@@ -544,66 +544,58 @@ def cpu_per_second(pid, seconds=2.0):
 
 
 def fullscreen_and_back(play, window_manager):
-    with play() as game:
-        if window_manager:
-            manager = subprocess.Popen([window_manager], env=game.env, stdout=subprocess.DEVNULL,
-                                       stderr=subprocess.DEVNULL)
-        try:
-            window = game.find_window()
-            start_playing(game, window)
-            game.x("xdotool", "windowsize", str(window), "320", "480")
-            saved = wait_for(lambda: SETTINGS_FILE in game.files() and game.settings(),
-                             lambda text: text and text.startswith("320\n480\n"), 10, "the window's size saved")
-            windowed = wait_for(lambda: game.geometry(window), lambda g: g[2:] == (320, 480), 5, "the window's size")
+    with play(window_manager=window_manager) as game:
+        window = game.find_window()
+        start_playing(game, window)
+        game.x("xdotool", "windowsize", str(window), "320", "480")
+        saved = wait_for(lambda: SETTINGS_FILE in game.files() and game.settings(),
+                         lambda text: text and text.startswith("320\n480\n"), 10, "the window's size saved")
+        windowed = wait_for(lambda: game.geometry(window), lambda g: g[2:] == (320, 480), 5, "the window's size")
 
-            def hud_and_no_notice(screen, field):
-                """The HUD's cyan along the bottom of the field drawn in `field` (x, y, width, height), and no pause
-                notice: a game that lost the focus in the switch would hold still under it."""
-                x, y, width, height = field
-                scale = height / field_size()[1]
+        def hud_and_no_notice(screen, field):
+            """The HUD's cyan along the bottom of the field drawn in `field` (x, y, width, height), and no pause
+            notice: a game that lost the focus in the switch would hold still under it."""
+            x, y, width, height = field
+            scale = height / field_size()[1]
 
-                def cyan_in(box):
-                    left, top, right, bottom = (round(v * scale) for v in box)
-                    return len(screen.points((x + left, y + top, x + right, y + bottom),
-                                             lambda r, g, b: cyan_ink(r, g, b) > 200))
+            def cyan_in(box):
+                left, top, right, bottom = (round(v * scale) for v in box)
+                return len(screen.points((x + left, y + top, x + right, y + bottom),
+                                         lambda r, g, b: cyan_ink(r, g, b) > 200))
 
-                return cyan_in(hud_band()) > 50 and cyan_in(pause_notice_box()) < 100
+            return cyan_in(hud_band()) > 50 and cyan_in(pause_notice_box()) < 100
 
-            # SFML makes the window anew for fullscreen, and again for the way back.
-            game.focus(window)
-            key_down_up(game, "F11")
-            full = wait_for(lambda: game.geometry(game.find_window()), lambda g: g == (0, 0, 1920, 1080), 10,
-                            "a window that covers the screen")
-            # The field 675 x 1080 in the middle, between black bars.
-            screen = wait_for(lambda: game.look(game.find_window()),
-                              lambda s: hud_and_no_notice(s, (622, 0, 675, 1080)), 10,
-                              "the running game, fitted to the screen's height")
+        # SFML makes the window anew for fullscreen, and again for the way back.
+        game.focus(window)
+        key_down_up(game, "F11")
+        full = wait_for(lambda: game.geometry(game.find_window()), lambda g: g == (0, 0, 1920, 1080), 10,
+                        "a window that covers the screen")
+        # The field 675 x 1080 in the middle, between black bars.
+        screen = wait_for(lambda: game.look(game.find_window()),
+                          lambda s: hud_and_no_notice(s, (622, 0, 675, 1080)), 10,
+                          "the running game, fitted to the screen's height")
 
-            def black(x):
-                return len(screen.within((x, 0, x + 1, 1080), (0, 0, 0), (0, 0, 0)))
+        def black(x):
+            return len(screen.within((x, 0, x + 1, 1080), (0, 0, 0), (0, 0, 0)))
 
-            for x in (0, 300, 621, 1299, 1600, 1919):
-                check(black(x) == 1080, f"column {x} is not a black bar: {black(x)} of its pixels are black")
-            check(black(960) < 100, "the field's middle is black")
-            print(f"fullscreen: {full}")
+        for x in (0, 300, 621, 1299, 1600, 1919):
+            check(black(x) == 1080, f"column {x} is not a black bar: {black(x)} of its pixels are black")
+        check(black(960) < 100, "the field's middle is black")
+        print(f"fullscreen: {full}")
 
-            window = game.find_window()
-            game.focus(window)
-            key_down_up(game, "F11")
-            back = wait_for(lambda: game.geometry(game.find_window()), lambda g: g == windowed, 10,
-                            f"the window back at {windowed}")
-            window = game.find_window()
-            wait_for(lambda: game.look(window), lambda s: hud_and_no_notice(s, (0, 0, 320, 480)), 10,
-                     "the running game, stretched over the window again")
-            # Unpaced, the game would take a core or more to itself.
-            cpu = cpu_per_second(game.process.pid)
-            check(cpu < 0.6, f"back in its window the game takes {cpu:.2f} of a core: its frames are not paced")
-            print(f"back at {back}, {cpu:.2f} of a core")
-            check(game.settings() == saved, f"the record file holds {game.settings()!r}, not {saved!r}")
-        finally:
-            if window_manager:
-                manager.terminate()
-                manager.wait()
+        window = game.find_window()
+        game.focus(window)
+        key_down_up(game, "F11")
+        back = wait_for(lambda: game.geometry(game.find_window()), lambda g: g == windowed, 10,
+                        f"the window back at {windowed}")
+        window = game.find_window()
+        wait_for(lambda: game.look(window), lambda s: hud_and_no_notice(s, (0, 0, 320, 480)), 10,
+                 "the running game, stretched over the window again")
+        # Unpaced, the game would take a core or more to itself.
+        cpu = cpu_per_second(game.process.pid)
+        check(cpu < 0.6, f"back in its window the game takes {cpu:.2f} of a core: its frames are not paced")
+        print(f"back at {back}, {cpu:.2f} of a core")
+        check(game.settings() == saved, f"the record file holds {game.settings()!r}, not {saved!r}")
 
 
 def case_fullscreen_and_back(play):

@@ -446,10 +446,11 @@ class Game:
     It starts at `with`; until then a test may still change its command, its environment and its folder.
 
     sound: "wave" records everything the game plays into a file, "null" sends it nowhere, None leaves
-    OpenAL to find what it finds. Once started, files_at_start lists what its folder held.
+    OpenAL to find what it finds. window_manager: a program that manages the X server's windows before the game
+    starts (openbox, say), or None. Once started, files_at_start lists what its folder held.
     """
 
-    def __init__(self, command, resources=None, settings=None, without=(), sound="wave"):
+    def __init__(self, command, resources=None, settings=None, without=(), sound="wave", window_manager=None):
         self.top = os.path.realpath(tempfile.mkdtemp(prefix="kwel-play-"))
         self.folder = os.path.join(self.top, "game")
         self.home = os.path.join(self.top, "home")
@@ -488,11 +489,15 @@ class Game:
         self.xserver = None
         self.process = None
         self.xclient = None
+        self.window_manager = window_manager
+        self.manager = None
 
     def __enter__(self):
         try:
             self.xserver = XServer()
             self.display = self.env["DISPLAY"] = self.xserver.display
+            if self.window_manager:
+                self._start_window_manager()
             self.files_at_start = self.files()
             with open(self.output, "wb") as log:
                 self.process = subprocess.Popen(
@@ -517,12 +522,27 @@ class Game:
             # The game and whatever box it opened are one process group.
             os.killpg(self.process.pid, signal.SIGKILL)
             self.process.wait()
+        if self.manager:
+            self.manager.terminate()
+            self.manager.wait()
         if self.xserver:
             self.xserver.close()
         if kind is None:
             shutil.rmtree(self.top)
         else:
             print(f"kept for a look: {self.top}")
+
+    def _start_window_manager(self):
+        """The window manager, running before the game starts: one that came while the game's window was being
+        shown could leave it unshown."""
+        self.manager = subprocess.Popen([self.window_manager], env=self.env, stdout=subprocess.DEVNULL,
+                                        stderr=subprocess.DEVNULL, preexec_fn=end_with_parent(signal.SIGKILL))
+
+        def managing():
+            check(self.manager.poll() is None, f"{self.window_manager} ended with {self.manager.returncode}")
+            return "window id" in self.x("xprop", "-root", "_NET_SUPPORTING_WM_CHECK")
+
+        wait_for(managing, bool, 20, f"{self.window_manager} managing the screen")
 
     def path_for_game(self, path):
         """A path of this machine's as the game names it."""
