@@ -6,7 +6,7 @@
 set -euo pipefail
 
 play_packages=(g++ cmake make libsfml-dev libx11-dev x11-utils)
-test_packages=(googletest libgtest-dev libopenal-dev xvfb xdotool libxtst6 openbox dpkg-dev file lintian man-db groff-base desktop-file-utils appstream python3 imagemagick tesseract-ocr clang libclang-rt-dev valgrind)
+test_packages=(ccache googletest libgtest-dev libopenal-dev xvfb xdotool libxtst6 openbox dpkg-dev file lintian man-db groff-base desktop-file-utils appstream python3 imagemagick tesseract-ocr clang libclang-rt-dev valgrind)
 package_packages=(dpkg-dev file lintian)
 windows_packages=(g++ cmake make dpkg-dev g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 zip)
 # The Windows build's tests: the zip played under Wine, and the sources

@@ -34,6 +34,14 @@ jobs=$(nproc)
 xvfb=(python3 "$root/tests/e2e/xserver.py")
 export ALSOFT_DRIVERS=null
 
+# What was compiled before, in this clone or another, comes from a compiler
+# cache kept per user beside the Windows libraries: a fresh clone compiles
+# only what differs. Paths inside the clone are made relative, so that clones
+# in other folders share it.
+export CCACHE_DIR=${XDG_CACHE_HOME:-$HOME/.cache}/kwel-pebblor/ccache
+export CCACHE_BASEDIR=$root CCACHE_NOHASHDIR=true CCACHE_MAXSIZE=2G
+export CMAKE_C_COMPILER_LAUNCHER=ccache CMAKE_CXX_COMPILER_LAUNCHER=ccache
+
 plain() {
     cmake -S "$root" -B "$root/build/test" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null &&
         cmake --build "$root/build/test" -j "$jobs" &&

@@ -32,7 +32,9 @@ def zip_from_clone(folder, commit):
     """Clones the repository at `commit` into `folder`, makes the zip there and returns its path."""
     git("clone", "--quiet", "--no-checkout", SOURCE_DIR, folder)
     git("checkout", "--quiet", commit, cwd=folder)
+    # Each clone compiles the game itself: an object from the compiler cache would hide a folder's name in it.
     env = {k: v for k, v in os.environ.items() if not k.startswith("KWEL_WINDOWS_")}
+    env["CCACHE_DISABLE"] = "true"
     done = subprocess.run([os.path.join(folder, "scripts", "windows.sh")], env=env, capture_output=True,
                           text=True, timeout=3000)
     check(done.returncode == 0, f"windows.sh failed in {folder}:\n{done.stdout[-3000:]}{done.stderr[-3000:]}")
