@@ -121,7 +121,8 @@ void KWELFoot::processEvents()
 {
     // Every resize is stored, but the window is sized once per frame: sizing
     // the window inside a burst of resize events makes X11 answer with more
-    // of them, without end. The size is saved once it has settled.
+    // of them, without end. The size is saved once it has settled, or at
+    // quit.
     bool resizedThisFrame = false;
     bool switchScreen = false;
     // SFML tells of a gamepad's buttons whatever has the focus.
@@ -147,6 +148,8 @@ void KWELFoot::processEvents()
             windowWidth = width;
             windowHeight = height;
             resizedThisFrame = true;
+            sizeUnsaved = true;
+            sizeChangedAt = seam().now();
         } else if (event.type == sf::Event::MouseButtonPressed) {
             // "P or click to play on"; a click on a window that has lost the
             // focus gives it back, which ends that pause by itself.
@@ -170,13 +173,11 @@ void KWELFoot::processEvents()
             pausedByPlayer = true;
         }
     }
-    if (switchScreen)
+    // Making the window anew must not bring back one the player closed.
+    if (switchScreen && window->isOpen())
         switchFullscreen(*this);
-    if (resizedThisFrame) {
+    if (resizedThisFrame)
         window->setSize({windowWidth, windowHeight});
-        sizeUnsaved = true;
-        sizeChangedAt = seam().now();
-    }
     followUpSaves(*this);
 
     if (stopped && (keyDown(focused, sf::Keyboard::Space) || padButtonDown(focused, padStartButton)))

@@ -372,6 +372,19 @@ TEST_F(Input, QuitSavesASizeThatHasNotSettled)
     }
 }
 
+TEST_F(Input, CloseInTheFrameOfAResizeOrF11SavesTheSizeAndStaysClosed)
+{
+    start();
+    game->record = 40;
+    fake.resize(640, 960);
+    fake.keyEvent(Keyboard::F11);
+    fake.closeRequest();
+    frame();
+    EXPECT_FALSE(game->window->isOpen());
+    EXPECT_FALSE(game->fullscreen);
+    EXPECT_EQ(folder.read("KWEL_Pebblor.CFG"), savedSettings(640, 960, 40));
+}
+
 TEST_F(Input, BurstOfResizesSizesTheWindowOnceToTheLastSize)
 {
     start(FullSizeWindow);
