@@ -76,7 +76,18 @@ TEST_F(Fullscreen, F11AndAltEnterFillTheScreenAndComeBackWithTheWindowsSizeKept)
         EXPECT_FALSE(game->fullscreen);
         game.reset();
     }
-    EXPECT_TRUE(folder.read("KWEL_Pebblor.CFG").rfind("320\n480\n", 0) == 0);
+
+    // Quitting in fullscreen keeps the window's size too.
+    start();
+    fake.resize(320, 480);
+    settle();
+    fake.keyEvent(Keyboard::F11);
+    frame();
+    fake.resize(screen.x, screen.y);
+    fake.closeRequest();
+    frame();
+    EXPECT_FALSE(game->window->isOpen());
+    EXPECT_EQ(folder.read("KWEL_Pebblor.CFG"), savedSettings(320, 480, 0));
 }
 
 TEST_F(Fullscreen, TheWholeFieldIsDrawnInItsOwnShapeBetweenBlackBars)

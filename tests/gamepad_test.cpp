@@ -130,19 +130,8 @@ TEST_F(Gamepad, APadPulledOutDuringAGamePausesItUntilThePlayerPlaysOn)
     };
     const Row rows[] = {
         {"Start", [&] { press(7); }},
-        {"P",
-         [&] {
-             fake.press(Keyboard::P);
-             frame();
-             fake.release(Keyboard::P);
-         }},
-        {"a click",
-         [&] {
-             sf::Event click;
-             click.type = sf::Event::MouseButtonPressed;
-             click.mouseButton = {sf::Mouse::Left, 250, 400};
-             fake.events.push_back(click);
-         }},
+        {"P", [&] { tap(Keyboard::P); }},
+        {"a click", [&] { click(); }},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);

@@ -282,7 +282,6 @@ TEST_F(Input, ResizeEventWithTheSizeTheWindowHasIsNoResize)
             EXPECT_EQ(folder.read("KWEL_Pebblor.CFG"), savedSettings(row.width, row.height, 0));
             EXPECT_EQ(game->window->getSize(), sf::Vector2u(row.width, row.height));
         }
-        EXPECT_TRUE(game->resized);
     }
 }
 

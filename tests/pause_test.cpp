@@ -16,28 +16,6 @@ using sf::Keyboard;
 
 namespace {
 
-class Comforts : public GameTest {
-protected:
-    // One frame with the key down, then one with it up again.
-    void tap(Keyboard::Key key)
-    {
-        fake.press(key);
-        frame();
-        fake.release(key);
-        frame();
-    }
-
-    void click()
-    {
-        sf::Event event;
-        event.type = sf::Event::MouseButtonPressed;
-        event.mouseButton.button = sf::Mouse::Left;
-        event.mouseButton.x = 250;
-        event.mouseButton.y = 400;
-        fake.events.push_back(event);
-    }
-};
-
 // Everything a frame of play can change, and the clocks' readings.
 struct Scene {
     explicit Scene(const KWELFoot& g)
@@ -100,7 +78,7 @@ TEST(GameClockPause, StandsStillWhilePausedAndGoesOnFromWhereItStood)
     EXPECT_EQ(clock.getElapsedTime(), sf::milliseconds(100));
 }
 
-using Pause = Comforts;
+using Pause = GameTest;
 
 TEST_F(Pause, TenSecondsWithoutTheFocusChangeNothingAndPlayGoesOnWhereItStood)
 {
@@ -433,7 +411,7 @@ TEST_F(Pause, NoticeShowsCentredInTheHudsLooksOnlyWhilePaused)
     }
 }
 
-using Mute = Comforts;
+using Mute = GameTest;
 
 TEST_F(Mute, MTogglesOnceAPressInEveryStateAndWritesNothing)
 {
@@ -524,6 +502,9 @@ TEST_F(Mute, MSilencesSoundingCuesAtOnceAndAPauseHoldsThemStill)
     tap(Keyboard::P);
     ASSERT_FALSE(game->paused);
     EXPECT_EQ(voices.busyVoices(), 0u) << "a silenced cue stays silent";
+    // The game goes before the voices it played on.
+    game.reset();
+    fake.voices = nullptr;
 }
 
 TEST_F(Mute, MutedPlayStartsNoCueAndMAgainBringsThemBackWithNothingHeldOver)

@@ -88,3 +88,19 @@ void GameTest::frames(int count)
     for (int i = 0; i < count; ++i)
         frame();
 }
+
+void GameTest::tap(sf::Keyboard::Key key)
+{
+    fake.press(key);
+    frame();
+    fake.release(key);
+    frame();
+}
+
+void GameTest::click()
+{
+    sf::Event event;
+    event.type = sf::Event::MouseButtonPressed;
+    event.mouseButton = {sf::Mouse::Left, 250, 400};
+    fake.events.push_back(event);
+}

@@ -64,6 +64,10 @@ protected:
     // Frames for a third of a second: a new window size has held still long
     // enough to be saved.
     void settle() { frames(20); }
+    // One frame with the key down, then one with it up again.
+    void tap(sf::Keyboard::Key key);
+    // A left click in the middle of the field, told of in the next frame.
+    void click();
     // The sprite's top-left corner.
     static sf::Vector2f at(const std::shared_ptr<sf::Sprite>& sprite) { return sprite->getPosition(); }
 
