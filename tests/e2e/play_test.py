@@ -7,7 +7,6 @@ Usage: play_test.py GAME_BINARY RESOURCES_FOLDER CASE
 import contextlib
 import functools
 import os
-import re
 import shutil
 import subprocess
 import sys
@@ -15,9 +14,9 @@ import tempfile
 import time
 
 from player import RAIL, SETTINGS_FILE, SETTINGS_NOTICE, SKIN, TITLE, Failure, Game, Listener, Picture, above_hud
-from player import check, check_hud, cyan_ink, field_size, hud_band, hud_box, launch, pause_notice_box, read_wave
+from player import check, check_hud, cyan_ink, field_size, hud_band, hud_box, hud_reading, launch, pause_notice_box
 from player import red_ink, run_case, start_gap, start_playing, start_screen, start_sprite, target_colours, text_box
-from player import wait_for, white_ink
+from player import read_wave, wait_for, white_ink
 
 
 def names(cues):
@@ -67,11 +66,11 @@ def case_start_screen_hud_reads_on_a_plain_screenshot(play):
     with play() as game:
         window = game.find_window()
         lines = start_screen(game, window).read_all()
-        # OCR's usual slips with this font, as Picture.hud allows them: a mark beside the colon, O for 0.
-        words = [re.sub(r"^(\w+)[:;.'‘’]{1,2}([\dO]+)$", lambda m: m[1] + ":" + m[2].replace("O", "0"), word)
-                 for word in " ".join(lines).split()]
+        words = " ".join(lines).split()
         for text in ("Lives:5", "Score:0", "Record:0"):
-            check(text in words, f"no {text!r} in what the screenshot reads: {lines}")
+            label = text.split(":")[0]
+            check(text in (hud_reading(label, word) for word in words),
+                  f"no {text!r} in what the screenshot reads: {lines}")
 
 
 def case_saved_record(play):

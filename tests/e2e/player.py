@@ -229,6 +229,14 @@ def dark_ink(r, g, b):
     return 255 - max(r, g, b)
 
 
+def hud_reading(label, text):
+    """"Lives:5" when `text` (no spaces) is the HUD text `label` with a number, allowing OCR's usual slips
+    with this font: the colon before a narrow digit read as nothing or as one or two other marks, O for 0;
+    None when it is not."""
+    number = re.fullmatch(re.escape(label) + r"[:;.'‘’]{0,2}(-?[\dO]+)", text)
+    return f"{label}:{number[1].replace('O', '0')}" if number else None
+
+
 def ocr(image, *options):
     """What tesseract reads in a PGM or PPM image, lines as it found them."""
     # One OCR thread: on a busy two-core machine its spinning threads only slow it down.
@@ -312,13 +320,12 @@ class Picture:
 
     def hud(self, label, ink=None):
         """What a HUD text says, without spaces: "Lives:5". The ink is cyan unless given."""
-        # A small text may be misread at one size and read well at another. The colon before a
-        # narrow digit is often read as nothing or as a quote mark: the label and a number it is.
+        # A small text may be misread at one size and read well at another.
         for scale in (3, 4, 2):
             text = self.read(hud_box(label), ink or cyan_ink, scale=scale).replace(" ", "")
-            number = re.fullmatch(label + r"[:;.'‘’]?(-?\d+)", text)
-            if number:
-                return f"{label}:{number[1]}"
+            reading = hud_reading(label, text)
+            if reading:
+                return reading
         return text
 
     def help_text_shown(self):
