@@ -7,7 +7,6 @@ Usage: reproducible_test.py CASE
 """
 
 import glob
-import hashlib
 import os
 import subprocess
 import sys
@@ -16,9 +15,9 @@ import zipfile
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "e2e"))
 
-from player import Failure, check, run_case  # noqa: E402
+from player import SOURCE_DIR, Failure, check, run_case  # noqa: E402
+from source_records import sha256  # noqa: E402
 
-SOURCE_DIR = os.path.abspath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", ".."))
 # What describes an entry of a zip besides its contents.
 ENTRY_FIELDS = ("date_time", "compress_type", "create_system", "create_version", "extract_version", "flag_bits",
                 "internal_attr", "external_attr", "extra", "comment")
@@ -42,11 +41,6 @@ def zip_from_clone(folder, commit):
     zips = glob.glob(os.path.join(folder, "build", "windows", "kwel-pebblor-*-win64.zip"))
     check(len(zips) == 1, f"windows.sh made {zips} in {folder}")
     return zips[0]
-
-
-def sha256(path):
-    with open(path, "rb") as f:
-        return hashlib.sha256(f.read()).hexdigest()
 
 
 def differences(first, second):

@@ -10,30 +10,21 @@ them from a repository of its own, in WORK/<case>, and fetches through it.
 """
 
 import glob
-import hashlib
 import os
-import re
 import shutil
 import subprocess
 import sys
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "e2e"))
 
-from player import check, run_case  # noqa: E402
+from player import SOURCE_DIR, check, run_case  # noqa: E402
+from source_records import pinned_sources, recorded, sha256  # noqa: E402
 
-SOURCE_DIR = os.path.abspath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", ".."))
 WINDOWS_SH = os.path.join(SOURCE_DIR, "scripts", "windows.sh")
 PACKAGE = "libogg"
 
 
-def pinned_version(package):
-    with open(os.path.join(SOURCE_DIR, "windows", "sources.txt")) as f:
-        found = re.search(rf"^{re.escape(package)} (\S+) ", f.read(), re.MULTILINE)
-    check(found, f"windows/sources.txt pins no {package}")
-    return found[1]
-
-
-PINNED = pinned_version(PACKAGE)
+PINNED = dict(pinned_sources())[PACKAGE]
 
 
 def raised(n):
@@ -61,21 +52,9 @@ def fetch(work, *packages, sources_list=None):
     return done.returncode, done.stderr, record
 
 
-def recorded(record, package):
-    """(version, {file: sha256}) of a package in a SOURCES.txt."""
-    found = re.search(rf"^{re.escape(package)} (\S+).*\n((?:    .*\n)+)", record or "", re.MULTILINE)
-    check(found, f"SOURCES.txt records no {package}: {record!r}")
-    files = dict(reversed(line.split()) for line in found[2].splitlines())
-    return found[1], files
-
-
 def sums(folder):
     """{file: sha256} of the source files in a folder."""
-    sha = {}
-    for path in glob.glob(os.path.join(folder, f"{PACKAGE}_*")):
-        with open(path, "rb") as f:
-            sha[os.path.basename(path)] = hashlib.sha256(f.read()).hexdigest()
-    return sha
+    return {os.path.basename(path): sha256(path) for path in glob.glob(os.path.join(folder, f"{PACKAGE}_*"))}
 
 
 def versions_folder(work):
@@ -121,7 +100,7 @@ def case_debian_source(work):
     code, said, record = fetch(work, PACKAGE)
     check(code == 0, f"fetching {PACKAGE} from Debian failed")
     check("warning" not in said, f"a warning for the pinned version: {said!r}")
-    version, files = recorded(record, PACKAGE)
+    version, _, files = recorded(record, PACKAGE)
     sources = os.path.join(work, "out", "sources")
     check(version == PINNED and files == sums(sources), f"SOURCES.txt records {version} {files}")
 
@@ -160,7 +139,7 @@ def case_security_update(work):
     warnings = [line for line in said.splitlines() if "warning" in line]
     check(len(warnings) == 1 and all(word in warnings[0] for word in (PACKAGE, PINNED + " ", raised(2))),
           f"the warnings: {warnings}")
-    version, files = recorded(record, PACKAGE)
+    version, _, files = recorded(record, PACKAGE)
     expected = sums(os.path.join(versions_folder(work), raised(2)))
     check(version == raised(2) and files == expected, f"SOURCES.txt records {version} {files}, not {expected}")
 
@@ -170,7 +149,7 @@ def case_pinned_preferred(work):
     sources_list = repository(work, {"bookworm": [PINNED, raised(1)]})
     code, said, record = fetch(work, PACKAGE, sources_list=sources_list)
     check(code == 0 and "warning" not in said, f"exit code {code}, said {said!r}")
-    version, files = recorded(record, PACKAGE)
+    version, _, files = recorded(record, PACKAGE)
     expected = sums(os.path.join(versions_folder(work), PINNED))
     check(version == PINNED and files == expected, f"SOURCES.txt records {version} {files}, not {expected}")
 

@@ -30,10 +30,10 @@ sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."
 
 from player import SETTINGS_FILE, SETTINGS_NOTICE, TITLE, Failure, Game, check, check_hud, cyan_ink  # noqa: E402
 from player import dark_ink, read_asset_table, run_case, start_playing, start_screen, text_box  # noqa: E402
-from player import wait_for, white_ink  # noqa: E402
+from player import SOURCE_DIR, wait_for, white_ink  # noqa: E402
 import play_test  # noqa: E402
+from source_records import pinned_sources, recorded  # noqa: E402
 
-SOURCE_DIR = os.path.abspath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", ".."))
 EXE = "kwel-pebblor.exe"
 OBJDUMP = "x86_64-w64-mingw32-objdump"
 MISSING_FONT_MESSAGE = (
@@ -50,12 +50,6 @@ WINDOWS_DLLS = {
     "winmm.dll", "ws2_32.dll",
 }
 LIBRARY_LICENCES = ["FLAC", "FreeType", "KWEL Pebblor", "MinGW-w64", "OpenAL Soft", "SFML", "libogg", "libvorbis"]
-
-
-def pinned_sources():
-    """[(package, version)] as windows/sources.txt pins them."""
-    with open(os.path.join(SOURCE_DIR, "windows", "sources.txt")) as f:
-        return re.findall(r"^([a-z][\w+.-]*) (\S+) \S+$", f.read(), re.MULTILINE)
 
 
 def require(*tools):
@@ -255,9 +249,8 @@ def case_zip_contents(zip_path, prefix):
         sources = archive.read("SOURCES.txt").decode()
         check("\r\n" in sources and "\n" not in sources.replace("\r\n", ""), "SOURCES.txt lines do not end in CR LF")
         for package, version in pinned_sources():
-            listed = re.search(rf"^{re.escape(package)} (\S+)(.*)\r\n((?:    [0-9a-f]{{64}}  \S+\r\n)+)", sources,
-                               re.MULTILINE)
-            check(listed and (listed[1] == version or f"the pinned {version})" in listed[2]),
+            used, note, _ = recorded(sources, package)
+            check(used == version or f"the pinned {version})" in note,
                   f"SOURCES.txt does not record {package} {version}, nor what replaced it: {sources!r}")
 
         licensed = {name.split("/")[1] for name in names if name.startswith("licences/")}
