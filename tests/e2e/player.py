@@ -713,13 +713,21 @@ def start_screen(game, window, timeout=20):
 
 
 def start_playing(game, window):
-    """SPACE on the start screen: returns the recording's time when it was pressed and the screen without the
-    help text."""
+    """SPACE on the start screen: returns the recording's time when it was last pressed and the screen without
+    the help text. The game reads SPACE as held, once a frame: on a busy machine a frame can come too late to
+    see one press, so SPACE is pressed again, a few times at most; a game that ignores it fails them all."""
     start_screen(game, window)
-    game.focus(window)
-    pressed_at = game.heard()
-    game.hold("space", 0.3)
-    return pressed_at, wait_for(lambda: game.look(window), lambda s: not s.help_text_shown(), 10, "the help text gone")
+    presses = 3
+    for press in range(1, presses + 1):
+        game.focus(window)
+        pressed_at = game.heard()
+        game.hold("space", 0.3)
+        try:
+            return pressed_at, wait_for(lambda: game.look(window), lambda s: not s.help_text_shown(), 5,
+                                        "the help text gone")
+        except Failure:
+            if press == presses:
+                raise
 
 
 def check_hud(screen, **expected):
