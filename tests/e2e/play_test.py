@@ -365,6 +365,11 @@ def other_window(game):
         process.wait()
 
 
+# How long the recording may show a key's effect after the key went down: a few frames and the sound
+# driver's buffer, on a machine busy with other tests (a cut 0.23 s after M has been seen there).
+KEY_TO_SOUND = 0.3
+
+
 def key_down_up(game, key):
     """A tap as a player's finger makes it, down for a tenth of a second. Returns the recording's time once
     the key was down."""
@@ -478,7 +483,7 @@ def case_m_mutes_the_sound(play):
         check(muted.barrier_row() <= before.barrier_row() - 2 * 21,
               f"the barrier's top went from y {before.barrier_row()} to {muted.barrier_row()} while muted")
         cues = game.cues()
-        during = [(t, name) for t, name in cues if muted_from + 0.15 < t < muted_until]
+        during = [(t, name) for t, name in cues if muted_from + KEY_TO_SOUND < t < muted_until]
         check(not during, f"heard {during} while muted, from {muted_from:.2f} s to {muted_until:.2f} s")
         after = [name for t, name in cues if t > muted_until]
         check(after.count("step") >= 2, f"heard {after} after M again")
@@ -497,7 +502,7 @@ def case_m_cuts_the_start_up_jingle(play):
         begun = cues[0][0]
         rate, recording = read_wave(game.recording)
         jingle = Listener(game.resources).sounds["start-up"]
-        cut_from, jingle_end = int((muted_at + 0.15) * rate), int(begun * rate) + len(jingle)
+        cut_from, jingle_end = int((muted_at + KEY_TO_SOUND) * rate), int(begun * rate) + len(jingle)
         check(jingle_end - cut_from > rate // 4, f"M came {muted_at - begun:.2f} s into the jingle, too late")
         rest = jingle[cut_from - int(begun * rate) :]
         check(max(map(abs, rest)) > 0.05, "the rest of the jingle is silent anyway")
