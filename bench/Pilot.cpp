@@ -4,13 +4,13 @@ void Pilot::steer()
 {
     if (game.stopped) {
         seam.releaseAll();
-        seam.press(sf::Keyboard::Space);
+        seam.press(sf::Keyboard::Key::Space);
         caughtBefore = 0;
         catchesSinceHit = 0;
         seekingHit = false;
         return;
     }
-    seam.release(sf::Keyboard::Space);
+    seam.release(sf::Keyboard::Key::Space);
 
     if (game.caught > caughtBefore)
         catchesSinceHit += game.caught - caughtBefore;
@@ -30,5 +30,5 @@ void Pilot::steer()
     }
     // At the left edge of the field the foot is always over the left barb,
     // wherever the gap stands.
-    autopilot.hold(game.foot->getPosition().x > 0 ? sf::Keyboard::Left : sf::Keyboard::Down);
+    autopilot.hold(game.foot->getPosition().x > 0 ? sf::Keyboard::Key::Left : sf::Keyboard::Key::Down);
 }

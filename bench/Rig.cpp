@@ -41,5 +41,5 @@ long Rig::cuesOf(const sf::SoundBuffer* buffer) const
 sf::Time Rig::nextFrameTime()
 {
     spread = spread * 1664525u + 1013904223u;
-    return sf::microseconds(16667 - 500 + static_cast<sf::Int64>((spread >> 8) % 1001));
+    return sf::microseconds(16667 - 500 + static_cast<std::int64_t>((spread >> 8) % 1001));
 }

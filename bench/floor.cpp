@@ -11,6 +11,7 @@
 #include "Assets.h"
 #include "Harness.h"
 #include "Layout.h"
+#include "SfmlCompat.h"
 
 #include <SFML/Audio/Sound.hpp>
 #include <SFML/Audio/SoundBuffer.hpp>
@@ -20,36 +21,38 @@
 #include <cstdio>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace {
 
 struct Scene {
     sf::Font font;
     sf::Texture background, foot, orthotic, barb, zapp;
-    std::array<sf::Sprite, 7> sprites;
-    sf::Text lives, score, record, help;
+    std::vector<sf::Sprite> sprites;
+    sf::Text lives = sfml::makeText(font);
+    sf::Text score = sfml::makeText(font);
+    sf::Text record = sfml::makeText(font);
+    sf::Text help = sfml::makeText(font);
 };
 
 struct Sounds {
     std::array<sf::SoundBuffer, assets::sounds.size()> buffers;
-    sf::Sound startCue;
+    std::optional<sf::Sound> startCue;
 };
 
-void place(sf::Sprite& sprite, const sf::Texture& texture, const layout::Box& box)
+void place(std::vector<sf::Sprite>& sprites, const sf::Texture& texture, const layout::Box& box)
 {
-    sprite.setTexture(texture);
-    const sf::FloatRect local = sprite.getLocalBounds();
-    sprite.setScale(box.width / local.width, box.height / local.height);
-    sprite.setPosition(box.left, box.top);
+    sf::Sprite& sprite = sprites.emplace_back(texture);
+    const sfml::Edges local = sfml::edges(sprite.getLocalBounds());
+    sprite.setScale({box.width / local.width, box.height / local.height});
+    sprite.setPosition({box.left, box.top});
 }
 
-void setUpText(sf::Text& text, const sf::Font& font, const std::string& string, unsigned size, float x,
-               float y)
+void setUpText(sf::Text& text, const std::string& string, unsigned size, float x, float y)
 {
-    text.setFont(font);
     text.setString(string);
     text.setCharacterSize(size);
-    text.setPosition(x, y);
+    text.setPosition({x, y});
 }
 
 bool loadScene(Scene& scene)
@@ -64,33 +67,30 @@ bool loadScene(Scene& scene)
     // In the game's drawing order: background, zapp, barbs, foot, worn and target orthotic.
     namespace start = layout::startScreen;
     auto& s = scene.sprites;
-    place(s[0], scene.background, start::background);
-    place(s[1], scene.zapp, start::zapp);
-    place(s[2], scene.barb, start::leftBarb);
-    place(s[3], scene.barb, start::rightBarb);
-    place(s[4], scene.foot, start::foot);
-    place(s[5], scene.orthotic, start::wornOrthotic);
-    place(s[6], scene.orthotic, start::targetOrthotic);
+    place(s, scene.background, start::background);
+    place(s, scene.zapp, start::zapp);
+    place(s, scene.barb, start::leftBarb);
+    place(s, scene.barb, start::rightBarb);
+    place(s, scene.foot, start::foot);
+    place(s, scene.orthotic, start::wornOrthotic);
+    place(s, scene.orthotic, start::targetOrthotic);
 
     // A first run's HUD: every life, no score, no record.
     const unsigned hudSize = layout::hudCharacterSize;
-    setUpText(scene.help, scene.font, layout::helpLines, layout::helpCharacterSize, layout::helpX,
-              layout::helpY);
-    setUpText(scene.lives, scene.font, layout::livesLabel + std::to_string(startingLives), hudSize,
-              layout::livesX, layout::hudY);
-    setUpText(scene.score, scene.font, std::string(layout::scoreLabel) + "0", hudSize, layout::scoreX,
+    setUpText(scene.help, layout::helpLines, layout::helpCharacterSize, layout::helpX, layout::helpY);
+    setUpText(scene.lives, layout::livesLabel + std::to_string(startingLives), hudSize, layout::livesX,
               layout::hudY);
-    setUpText(scene.record, scene.font, std::string(layout::recordLabel) + "0", hudSize, layout::recordX,
-              layout::hudY);
+    setUpText(scene.score, std::string(layout::scoreLabel) + "0", hudSize, layout::scoreX, layout::hudY);
+    setUpText(scene.record, std::string(layout::recordLabel) + "0", hudSize, layout::recordX, layout::hudY);
     return true;
 }
 
 // One pass of the loop: events, clear, draw, display.
 void frame(sf::RenderWindow& window, const Scene& scene, bool help, bench::FrameLog& log)
 {
-    sf::Event event;
-    while (window.pollEvent(event))
-        if (event.type == sf::Event::Closed)
+    GameEvent event;
+    while (sfml::pollEvent(window, event))
+        if (event.type == GameEvent::Type::Closed)
             window.close();
     window.clear(sf::Color::Black);
     for (const sf::Sprite& sprite : scene.sprites)
@@ -115,12 +115,13 @@ int main(int argc, char** argv)
     }
     const bool help = options.scene == "start";
 
-    sf::RenderWindow window(sf::VideoMode(playFieldWidth, playFieldHeight, 32), "KWEL Pebblor floor",
-                            sf::Style::Default);
+    const std::shared_ptr<sf::RenderWindow> shown =
+        sfml::makeWindow({playFieldWidth, playFieldHeight}, "KWEL Pebblor floor", sf::Style::Default);
+    sf::RenderWindow& window = *shown;
     window.setFramerateLimit(options.mode == "frames" ? 0 : 60);
 
     Scene scene;
-    if (!scene.font.loadFromFile(assets::font)) {
+    if (!sfml::openFont(scene.font, assets::font)) {
         std::fputs("floor: cannot load the font; run from a folder holding the game's resources\n", stderr);
         return 1;
     }
@@ -139,8 +140,8 @@ int main(int argc, char** argv)
         return 1;
     }
     if (sounds) {
-        sounds->startCue.setBuffer(sounds->buffers[0]);
-        sounds->startCue.play();
+        sounds->startCue.emplace(sounds->buffers[0]);
+        sounds->startCue->play();
     }
 
     if (options.mode == "startup") {

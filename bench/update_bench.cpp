@@ -64,11 +64,11 @@ AskingGame& askingGame()
 // far above the target's row.
 void roam(FakeSeam& seam, long frame)
 {
-    static const sf::Keyboard::Key pattern[] = {sf::Keyboard::Down, sf::Keyboard::Right, sf::Keyboard::Up,
-                                                sf::Keyboard::Left};
+    static const sf::Keyboard::Key pattern[] = {sf::Keyboard::Key::Down, sf::Keyboard::Key::Right,
+                                                sf::Keyboard::Key::Up, sf::Keyboard::Key::Left};
     // Held, not pressed: update reads no events, and presses would pile up.
     seam.releaseAll();
-    seam.keys[pattern[(frame / 45) % 4]] = true;
+    seam.keys[sfml::index(pattern[(frame / 45) % 4])] = true;
 }
 
 void updateStartScreen(benchmark::State& state, FakeSeam& fake, KWELFoot& game)

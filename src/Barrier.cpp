@@ -22,7 +22,7 @@ void KWELFoot::update()
             targetX = 0;
         if (targetX > static_cast<float>(fieldWidth) - footWidth)
             targetX = static_cast<float>(fieldWidth) - footWidth;
-        targetOrthotic->setPosition(targetX, targetY);
+        targetOrthotic->setPosition({targetX, targetY});
         wanderClock.restart();
     }
 }
@@ -60,15 +60,15 @@ void KWELFoot::stepBarrier()
     if (gapX > static_cast<float>(fieldWidth) - footWidth * 0.5f)
         dx = -edgePush;
 
-    leftBarb->move(dx, -riseStep);
-    rightBarb->move(dx, -riseStep);
+    leftBarb->move({dx, -riseStep});
+    rightBarb->move({dx, -riseStep});
     gapX = rightBarb->getPosition().x - footWidth * 0.5f;
     barrierY = rightBarb->getPosition().y;
 
     if (zappArmed && seam().processClock() % zappOneStepIn == 0) {
         // In the middle of the gap: a stepped gapX lies a quarter foot right
         // of the gap's centre, and the zapp is a foot wide.
-        zapp->setPosition(gapX - footWidth * 0.5f - footWidth * 0.25f, barrierY);
+        zapp->setPosition({gapX - footWidth * 0.5f - footWidth * 0.25f, barrierY});
         playCue(*this, *zappSound);
     } else {
         zapp->setPosition(zappParking);

@@ -22,9 +22,9 @@ void stopIfOver(KWELFoot& game)
 bool touchesHazard(const KWELFoot& game)
 {
     const sf::FloatRect footBounds = game.foot->getGlobalBounds();
-    return footBounds.intersects(game.leftBarb->getGlobalBounds()) ||
-           footBounds.intersects(game.rightBarb->getGlobalBounds()) ||
-           footBounds.intersects(game.zapp->getGlobalBounds());
+    return sfml::overlap(footBounds, game.leftBarb->getGlobalBounds()) ||
+           sfml::overlap(footBounds, game.rightBarb->getGlobalBounds()) ||
+           sfml::overlap(footBounds, game.zapp->getGlobalBounds());
 }
 
 // A hit, however many hazards the foot touches.

@@ -47,10 +47,10 @@ PadPush padPush(bool focused)
     for (unsigned pad = 0; focused && pad < sf::Joystick::Count; ++pad) {
         if (!seam().isPadConnected(pad))
             continue;
-        const float x = seam().padAxis(pad, sf::Joystick::X);
-        const float y = seam().padAxis(pad, sf::Joystick::Y);
-        const float dpadX = seam().padAxis(pad, sf::Joystick::PovX);
-        const float dpadUp = seam().padAxis(pad, sf::Joystick::PovY) * platform::padPovYUp;
+        const float x = seam().padAxis(pad, sf::Joystick::Axis::X);
+        const float y = seam().padAxis(pad, sf::Joystick::Axis::Y);
+        const float dpadX = seam().padAxis(pad, sf::Joystick::Axis::PovX);
+        const float dpadUp = seam().padAxis(pad, sf::Joystick::Axis::PovY) * platform::padPovYUp;
         push.up = push.up || y < -padDeadZone || dpadUp > padDeadZone;
         push.down = push.down || y > padDeadZone || dpadUp < -padDeadZone;
         push.left = push.left || x < -padDeadZone || dpadX < -padDeadZone;
@@ -127,19 +127,19 @@ void KWELFoot::processEvents()
     bool switchScreen = false;
     // SFML tells of a gamepad's buttons whatever has the focus.
     const bool focused = seam().hasFocus(*window);
-    sf::Event event;
+    GameEvent event;
     while (seam().pollEvent(*window, event)) {
-        if (event.type == sf::Event::Closed) {
+        if (event.type == GameEvent::Type::Closed) {
             quit(*this);
-        } else if (event.type == sf::Event::Resized && fullscreen) {
+        } else if (event.type == GameEvent::Type::Resized && fullscreen) {
             // The screen's size is no window size to keep: the field is
             // fitted to it, and the record file keeps the window's.
-            fitView(*this, {event.size.width, event.size.height});
-        } else if (event.type == sf::Event::Resized) {
+            fitView(*this, event.size);
+        } else if (event.type == GameEvent::Type::Resized) {
             // Through a float and back, as the game has always taken the size:
             // every size a screen can have comes back unchanged.
-            const auto width = static_cast<std::uint32_t>(static_cast<float>(event.size.width));
-            const auto height = static_cast<std::uint32_t>(static_cast<float>(event.size.height));
+            const auto width = static_cast<std::uint32_t>(static_cast<float>(event.size.x));
+            const auto height = static_cast<std::uint32_t>(static_cast<float>(event.size.y));
             // X11 reports the window's first size as a resize, and echoes the
             // size the game set itself; neither is the player resizing.
             if (width == windowWidth && height == windowHeight)
@@ -150,24 +150,24 @@ void KWELFoot::processEvents()
             resizedThisFrame = true;
             sizeUnsaved = true;
             sizeChangedAt = seam().now();
-        } else if (event.type == sf::Event::MouseButtonPressed) {
+        } else if (event.type == GameEvent::Type::MouseButtonPressed) {
             // "P or click to play on"; a click on a window that has lost the
             // focus gives it back, which ends that pause by itself.
             pausedByPlayer = false;
-        } else if (event.type == sf::Event::KeyPressed) {
-            const sf::Keyboard::Key key = event.key.code;
-            if (key == sf::Keyboard::P)
+        } else if (event.type == GameEvent::Type::KeyPressed) {
+            if (event.key == sf::Keyboard::Key::P)
                 togglePause(*this);
-            else if (key == sf::Keyboard::M)
+            else if (event.key == sf::Keyboard::Key::M)
                 toggleMute(*this);
-            else if (key == sf::Keyboard::F11 || (key == sf::Keyboard::Return && event.key.alt))
+            else if (event.key == sf::Keyboard::Key::F11 ||
+                     (event.key == sf::Keyboard::Key::Enter && event.alt))
                 switchScreen = !switchScreen;
-        } else if (event.type == sf::Event::JoystickButtonPressed && focused) {
-            if (event.joystickButton.button == padPauseButton)
+        } else if (event.type == GameEvent::Type::PadButtonPressed && focused) {
+            if (event.button == padPauseButton)
                 togglePause(*this);
-            else if (event.joystickButton.button == padBackButton)
+            else if (event.button == padBackButton)
                 toggleMute(*this);
-        } else if (event.type == sf::Event::JoystickDisconnected && !stopped) {
+        } else if (event.type == GameEvent::Type::PadDisconnected && !stopped) {
             // As when the player is called away; but a pad plugged in again
             // does not say the player is ready: they play on themselves.
             pausedByPlayer = true;
@@ -180,9 +180,9 @@ void KWELFoot::processEvents()
         window->setSize({windowWidth, windowHeight});
     followUpSaves(*this);
 
-    if (stopped && (keyDown(focused, sf::Keyboard::Space) || padButtonDown(focused, padStartButton)))
+    if (stopped && (keyDown(focused, sf::Keyboard::Key::Space) || padButtonDown(focused, padStartButton)))
         restartGame();
-    if (keyDown(focused, sf::Keyboard::Escape))
+    if (keyDown(focused, sf::Keyboard::Key::Escape))
         quit(*this);
     followPause(*this, focused);
 }
@@ -192,13 +192,13 @@ void KWELFoot::moveFoot()
     // Keys and pads side by side, in one order of priority.
     const bool focused = seam().hasFocus(*window);
     const PadPush pad = padPush(focused);
-    if (pad.up || keyDown(focused, sf::Keyboard::Up))
+    if (pad.up || keyDown(focused, sf::Keyboard::Key::Up))
         stepY = -footSpeed;
-    else if (pad.down || keyDown(focused, sf::Keyboard::Down))
+    else if (pad.down || keyDown(focused, sf::Keyboard::Key::Down))
         stepY = footSpeed;
-    else if (pad.left || keyDown(focused, sf::Keyboard::Left))
+    else if (pad.left || keyDown(focused, sf::Keyboard::Key::Left))
         stepX = -footSpeed;
-    else if (pad.right || keyDown(focused, sf::Keyboard::Right))
+    else if (pad.right || keyDown(focused, sf::Keyboard::Key::Right))
         stepX = footSpeed;
 
     moveFootBy(*this, stepX, stepY);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Seam.h"
+#include "SfmlCompat.h"
 #include "Tuning.h"
 #include "platform/Platform.h"
 
@@ -90,11 +91,11 @@ public:
     // The texts, after the font they use: the HUD along the bottom, the help
     // of the start screen, the missing-files notice.
     sf::Font font;
-    sf::Text livesText;
-    sf::Text scoreText;
-    sf::Text recordText;
-    sf::Text helpText;
-    sf::Text errorText;
+    sf::Text livesText = sfml::makeText(font);
+    sf::Text scoreText = sfml::makeText(font);
+    sf::Text recordText = sfml::makeText(font);
+    sf::Text helpText = sfml::makeText(font);
+    sf::Text errorText = sfml::makeText(font);
 
     // Pacing: seconds between two barrier steps, the target's sideways step
     // in pixels, and the two clocks. `elapsed` is the last reading of either.
@@ -162,8 +163,8 @@ public:
     bool paused;
     bool pausedByPlayer;
     bool muted;
-    sf::Text pausedText;
-    sf::Text playOnText;
+    sf::Text pausedText = sfml::makeText(font);
+    sf::Text playOnText = sfml::makeText(font);
 
     // Saves that wait a moment. A drag of the window's edge sends a new size
     // every frame: the size is saved once it has held still since

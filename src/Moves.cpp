@@ -5,14 +5,14 @@
 
 void putFoot(KWELFoot& game, float x, float y)
 {
-    game.foot->setPosition(x, y);
-    game.wornOrthotic->setPosition(x, y);
+    game.foot->setPosition({x, y});
+    game.wornOrthotic->setPosition({x, y});
 }
 
 void moveFootBy(KWELFoot& game, float dx, float dy)
 {
-    game.foot->move(dx, dy);
-    game.wornOrthotic->move(dx, dy);
+    game.foot->move({dx, dy});
+    game.wornOrthotic->move({dx, dy});
 }
 
 void sendFootHome(KWELFoot& game)
@@ -35,5 +35,5 @@ void placeTargetUnder(KWELFoot& game, float gapCentreX)
 {
     game.targetX = layout::targetXUnder(gapCentreX);
     game.targetY = layout::targetRowY(game.fieldHeight, game.footHeight);
-    game.targetOrthotic->setPosition(game.targetX, game.targetY);
+    game.targetOrthotic->setPosition({game.targetX, game.targetY});
 }

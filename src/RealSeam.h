@@ -2,6 +2,7 @@
 
 #include "Assets.h"
 #include "Seam.h"
+#include "SfmlCompat.h"
 #include "Tuning.h"
 #include "VoicePool.h"
 #include "platform/Platform.h"
@@ -18,7 +19,7 @@ public:
     long processClock() override { return platform::processMillis(); }
     void sleepMillis(long milliseconds) override { platform::sleepMillis(milliseconds); }
 
-    bool pollEvent(sf::Window& window, sf::Event& event) override { return window.pollEvent(event); }
+    bool pollEvent(sf::Window& window, GameEvent& event) override { return sfml::pollEvent(window, event); }
     bool hasFocus(const sf::Window& window) override { return window.hasFocus(); }
     bool isKeyPressed(sf::Keyboard::Key key) override { return sf::Keyboard::isKeyPressed(key); }
     bool isPadConnected(unsigned pad) override { return sf::Joystick::isConnected(pad); }
@@ -35,6 +36,7 @@ public:
     void pauseCues() override { voices.pauseAll(); }
     void resumeCues() override { voices.resumeAll(); }
     void stopCues() override { voices.stopAll(); }
+    void releaseCues() override { voices.releaseAll(); }
     void warningBox(const char* caption, const char* text) override
     {
         platform::showWarningBox(caption, text);
@@ -42,8 +44,6 @@ public:
 
     unsigned frameRateLimit() override { return framesPerSecond; }
     void beforeDisplay(const sf::RenderWindow&) override {}
-
-    const VoicePool& voicePool() const { return voices; }
 
 private:
     sf::Clock clock;

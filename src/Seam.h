@@ -1,9 +1,10 @@
 #pragma once
 
+#include "GameEvent.h"
+
 #include <SFML/Audio/SoundBuffer.hpp>
 #include <SFML/Graphics/RenderWindow.hpp>
 #include <SFML/System/Time.hpp>
-#include <SFML/Window/Event.hpp>
 #include <SFML/Window/Joystick.hpp>
 #include <SFML/Window/Keyboard.hpp>
 
@@ -24,7 +25,7 @@ public:
     virtual long processClock() = 0;
     virtual void sleepMillis(long milliseconds) = 0;
 
-    virtual bool pollEvent(sf::Window& window, sf::Event& event) = 0;
+    virtual bool pollEvent(sf::Window& window, GameEvent& event) = 0;
     virtual bool hasFocus(const sf::Window& window) = 0;
     virtual bool isKeyPressed(sf::Keyboard::Key key) = 0;
     // The gamepads, by SFML's joystick numbers: whether one is there, where
@@ -41,6 +42,9 @@ public:
     virtual void pauseCues() = 0;
     virtual void resumeCues() = 0;
     virtual void stopCues() = 0;
+    // Every cue stops and lets go of the sounds it plays, which the game is
+    // about to release.
+    virtual void releaseCues() = 0;
     virtual void warningBox(const char* caption, const char* text) = 0;
 
     virtual unsigned frameRateLimit() = 0;

@@ -7,18 +7,16 @@
 #include "SettingsFormat.h"
 #include "platform/Platform.h"
 
-#include <SFML/Graphics/Image.hpp>
-#include <SFML/Window/VideoMode.hpp>
-
 #include <algorithm>
 #include <cmath>
+#include <fstream>
 #include <string>
 #include <utility>
 
 namespace {
 
 const char* const windowTitle = "KWEL Pebblor";
-const sf::Uint32 windowStyle = sf::Style::Titlebar | sf::Style::Resize | sf::Style::Close;
+const std::uint32_t windowStyle = sf::Style::Titlebar | sf::Style::Resize | sf::Style::Close;
 
 // Where each sound and picture goes.
 const std::pair<sf::SoundBuffer * KWELFoot::*, const char*> soundFiles[] = {
@@ -38,7 +36,7 @@ const std::pair<sf::Texture KWELFoot::*, const char*> pictureFiles[] = {
 // The factors that scale a sprite's texture rectangle to the drawn size.
 sf::Vector2f scaleFor(const sf::Sprite& sprite, float width, float height)
 {
-    const sf::FloatRect local = sprite.getLocalBounds();
+    const sfml::Edges local = sfml::edges(sprite.getLocalBounds());
     return {width / local.width, height / local.height};
 }
 
@@ -65,8 +63,26 @@ void setUpPauseLine(sf::Text& text, const sf::Font& font, const char* line, floa
     text.setString(line);
     text.setCharacterSize(layout::hudCharacterSize);
     text.setFillColor(hudColour);
-    const sf::FloatRect inked = text.getLocalBounds();
-    text.setPosition(std::round((fieldWidth - inked.width) * 0.5f - inked.left), std::round(top));
+    const sfml::Edges inked = sfml::edges(text.getLocalBounds());
+    text.setPosition({std::round((fieldWidth - inked.width) * 0.5f - inked.left), std::round(top)});
+}
+
+// Whether a picture's file is whole as far as its end shows: a JPEG ends with
+// its end-of-image marker. SFML 3 decodes a JPEG cut short in part, the rest
+// one flat colour, where SFML 2 refuses it; the game takes it for the damaged
+// file it is, whichever SFML it runs on.
+bool endsWhole(const char* path)
+{
+    const std::string name = path;
+    if (name.size() < 4 || name.compare(name.size() - 4, 4, ".jpg") != 0)
+        return true;
+    std::ifstream file(path, std::ios::binary | std::ios::ate);
+    if (!file || file.tellg() < 2)
+        return false;
+    file.seekg(-2, std::ios::end);
+    char end[2] = {};
+    file.read(end, 2);
+    return file && static_cast<unsigned char>(end[0]) == 0xFF && static_cast<unsigned char>(end[1]) == 0xD9;
 }
 
 // The steps of the constructor, in their order.
@@ -92,24 +108,20 @@ void setUpWindow(KWELFoot& game)
 {
     game.window->setFramerateLimit(seam().frameRateLimit());
     game.window->setKeyRepeatEnabled(false);
-    sf::Image icon;
-    icon.create(kwelIconSize, kwelIconSize, kwelIconPixels);
-    game.window->setIcon(icon.getSize().x, icon.getSize().y, icon.getPixelsPtr());
+    sfml::setIcon(*game.window, kwelIconSize, kwelIconPixels);
     fitView(game, game.window->getSize());
 }
 
 // The play-field is 500 x 800 whatever the record file says, and the window
 // opens at that size, centred on the desktop, with its icon.
-void openWindow(KWELFoot& game, const sf::VideoMode& desktop)
+void openWindow(KWELFoot& game, sf::Vector2u desktop)
 {
     game.fieldWidth = playFieldWidth;
     game.fieldHeight = playFieldHeight;
 
-    game.window = std::make_shared<sf::RenderWindow>(sf::VideoMode(game.fieldWidth, game.fieldHeight, 32),
-                                                     windowTitle, windowStyle, sf::ContextSettings());
+    game.window = sfml::makeWindow({game.fieldWidth, game.fieldHeight}, windowTitle, windowStyle);
     setUpWindow(game);
-    game.window->setPosition(
-        centredWindowPosition(desktop.width, desktop.height, game.fieldWidth, game.fieldHeight));
+    game.window->setPosition(centredWindowPosition(desktop.x, desktop.y, game.fieldWidth, game.fieldHeight));
 }
 
 // The font, the sounds and the pictures. A missing font shows the warning
@@ -117,7 +129,7 @@ void openWindow(KWELFoot& game, const sf::VideoMode& desktop)
 // window, and loading goes on.
 void loadAssets(KWELFoot& game)
 {
-    if (!game.font.loadFromFile(assets::font)) {
+    if (!sfml::openFont(game.font, assets::font)) {
         const std::string missingFont =
             std::string(layout::missingFilesLines) + "\nMissing font file: KWELFootFont.ttf";
         seam().warningBox("Error", missingFont.c_str());
@@ -130,28 +142,20 @@ void loadAssets(KWELFoot& game)
             game.showMissingFiles();
     }
     for (const auto& [texture, path] : pictureFiles)
-        if (!(game.*texture).loadFromFile(path))
+        if (!(game.*texture).loadFromFile(path) || !endsWhole(path))
             game.showMissingFiles();
 }
 
 // The seven sprites, each on its picture and scaled to its drawn size.
 void makeSprites(KWELFoot& game)
 {
-    game.background = std::make_shared<sf::Sprite>();
-    game.foot = std::make_shared<sf::Sprite>();
-    game.wornOrthotic = std::make_shared<sf::Sprite>();
-    game.targetOrthotic = std::make_shared<sf::Sprite>();
-    game.zapp = std::make_shared<sf::Sprite>();
-    game.leftBarb = std::make_shared<sf::Sprite>();
-    game.rightBarb = std::make_shared<sf::Sprite>();
-
-    game.background->setTexture(game.backgroundTexture);
-    game.foot->setTexture(game.footTexture);
-    game.wornOrthotic->setTexture(game.orthoticTexture);
-    game.targetOrthotic->setTexture(game.orthoticTexture);
-    game.zapp->setTexture(game.zappTexture);
-    game.leftBarb->setTexture(game.barbTexture);
-    game.rightBarb->setTexture(game.barbTexture);
+    game.background = std::make_shared<sf::Sprite>(game.backgroundTexture);
+    game.foot = std::make_shared<sf::Sprite>(game.footTexture);
+    game.wornOrthotic = std::make_shared<sf::Sprite>(game.orthoticTexture);
+    game.targetOrthotic = std::make_shared<sf::Sprite>(game.orthoticTexture);
+    game.zapp = std::make_shared<sf::Sprite>(game.zappTexture);
+    game.leftBarb = std::make_shared<sf::Sprite>(game.barbTexture);
+    game.rightBarb = std::make_shared<sf::Sprite>(game.barbTexture);
 
     scaleTo(*game.background, static_cast<float>(game.fieldWidth), static_cast<float>(game.fieldHeight));
     game.footWidth = game.footHeight = footSize;
@@ -190,13 +194,18 @@ void setUpTexts(KWELFoot& game)
 {
     game.helpText.setFont(game.font);
     game.helpText.setString(layout::helpLines);
-    game.helpText.setPosition(layout::helpX, layout::helpY);
+    game.helpText.setPosition({layout::helpX, layout::helpY});
     game.helpText.setCharacterSize(layout::helpCharacterSize);
 
     setUpHud(game.livesText, game.font, layout::livesLabel, game.lives, {layout::livesX, layout::hudY});
     setUpHud(game.scoreText, game.font, layout::scoreLabel, game.score, {layout::scoreX, layout::hudY});
     setUpHud(game.recordText, game.font, layout::recordLabel, game.record, {layout::recordX, layout::hudY});
 
+    // The pause notice is centred by its ink, which only a font that loaded
+    // has (SFML 3 refuses to measure text in any other); a game that lacks a
+    // file has closed its window and shows no text at all.
+    if (!game.window->isOpen())
+        return;
     // Two lines, one line spacing apart.
     const float lineSpacing = game.font.getLineSpacing(layout::hudCharacterSize);
     const float fieldWidth = static_cast<float>(game.fieldWidth);
@@ -212,11 +221,9 @@ void switchFullscreen(KWELFoot& game)
     game.fullscreen = !game.fullscreen;
     if (game.fullscreen) {
         game.windowedPosition = game.window->getPosition();
-        game.window->create(sf::VideoMode::getDesktopMode(), windowTitle, sf::Style::Fullscreen,
-                            sf::ContextSettings());
+        sfml::remakeFullscreen(*game.window, windowTitle);
     } else {
-        game.window->create(sf::VideoMode(game.windowWidth, game.windowHeight, 32), windowTitle, windowStyle,
-                            sf::ContextSettings());
+        sfml::remakeWindow(*game.window, {game.windowWidth, game.windowHeight}, windowTitle, windowStyle);
         game.window->setPosition(game.windowedPosition);
     }
     setUpWindow(game);
@@ -226,14 +233,14 @@ void fitView(KWELFoot& game, sf::Vector2u size)
 {
     const float fieldWidth = static_cast<float>(game.fieldWidth);
     const float fieldHeight = static_cast<float>(game.fieldHeight);
-    sf::View view(sf::FloatRect(0, 0, fieldWidth, fieldHeight));
+    sf::View view(sf::FloatRect({0, 0}, {fieldWidth, fieldHeight}));
     if (game.fullscreen) {
         // A tall field stretched over a wide screen could not be played.
         const float scale =
             std::min(static_cast<float>(size.x) / fieldWidth, static_cast<float>(size.y) / fieldHeight);
         const float width = fieldWidth * scale / static_cast<float>(size.x);
         const float height = fieldHeight * scale / static_cast<float>(size.y);
-        view.setViewport(sf::FloatRect((1 - width) * 0.5f, (1 - height) * 0.5f, width, height));
+        view.setViewport(sf::FloatRect({(1 - width) * 0.5f, (1 - height) * 0.5f}, {width, height}));
     }
     game.window->setView(view);
 }
@@ -254,7 +261,7 @@ void refreshHud(sf::Text& text, const char* label, std::int32_t value)
 KWELFoot::KWELFoot()
 {
     startRun(*this);
-    const sf::VideoMode desktop = sf::VideoMode::getDesktopMode();
+    const sf::Vector2u desktop = sfml::desktopSize();
     readRecordFile(*this);
     openWindow(*this, desktop);
     loadAssets(*this);
@@ -268,7 +275,7 @@ KWELFoot::~KWELFoot()
 {
     if (!waitingSave.temporary.empty())
         platform::abandonRewrite(waitingSave);
-    // Releasing a buffer stops and detaches the cues still playing on it.
+    seam().releaseCues();
     for (const auto& sound : soundFiles)
         delete (this->*sound.first);
 }
@@ -300,8 +307,8 @@ void KWELFoot::placeBarrier()
 {
     gapX = layout::gapCentre(placement, fieldWidth);
     barrierY = layout::placedBarrierY(fieldHeight, barbHeight, footHeight);
-    leftBarb->setPosition(layout::leftBarbX(gapX, barbWidth, gapWidth), barrierY);
-    rightBarb->setPosition(layout::rightBarbX(gapX, gapWidth), barrierY);
+    leftBarb->setPosition({layout::leftBarbX(gapX, barbWidth, gapWidth), barrierY});
+    rightBarb->setPosition({layout::rightBarbX(gapX, gapWidth), barrierY});
 }
 
 void KWELFoot::showMissingFiles()
@@ -315,7 +322,7 @@ void KWELFoot::showMissingFiles()
     errorText.setFont(font);
     errorText.setCharacterSize(layout::hudCharacterSize);
     errorText.setFillColor(hudColour);
-    errorText.setPosition(layout::missingFilesX, layout::missingFilesY);
+    errorText.setPosition({layout::missingFilesX, layout::missingFilesY});
     window->draw(errorText);
     seam().beforeDisplay(*window);
     window->display();

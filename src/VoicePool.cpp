@@ -3,17 +3,15 @@
 VoicePool::Group* VoicePool::groupFor(const sf::SoundBuffer& buffer)
 {
     for (Group& group : groups)
-        if (group.buffer == &buffer && group.voices.front().getBuffer() == &buffer)
+        if (group.buffer == &buffer)
             return &group;
 
-    // A group whose buffer has gone (a released buffer leaves its voices
-    // unbound) is as good as a new one.
     for (Group& group : groups) {
-        if (group.buffer != nullptr && group.voices.front().getBuffer() != nullptr)
+        if (group.buffer != nullptr)
             continue;
         group.buffer = &buffer;
-        for (sf::Sound& voice : group.voices)
-            voice.setBuffer(buffer);
+        for (std::optional<sf::Sound>& voice : group.voices)
+            voice.emplace(buffer);
         return &group;
     }
     return nullptr;
@@ -24,9 +22,9 @@ void VoicePool::play(const sf::SoundBuffer& buffer)
     Group* group = groupFor(buffer);
     if (group == nullptr)
         return;
-    for (sf::Sound& voice : group->voices) {
-        if (voice.getStatus() == sf::Sound::Stopped) {
-            voice.play();
+    for (std::optional<sf::Sound>& voice : group->voices) {
+        if (voice->getStatus() == sf::Sound::Status::Stopped) {
+            voice->play();
             return;
         }
     }
@@ -35,37 +33,46 @@ void VoicePool::play(const sf::SoundBuffer& buffer)
 void VoicePool::each(sf::Sound::Status status, void (sf::Sound::*action)())
 {
     for (Group& group : groups)
-        for (sf::Sound& voice : group.voices)
-            if (voice.getStatus() == status)
-                (voice.*action)();
+        for (std::optional<sf::Sound>& voice : group.voices)
+            if (voice && voice->getStatus() == status)
+                ((*voice).*action)();
 }
 
 void VoicePool::pauseAll()
 {
-    each(sf::Sound::Playing, &sf::Sound::pause);
+    each(sf::Sound::Status::Playing, &sf::Sound::pause);
 }
 
 void VoicePool::resumeAll()
 {
-    each(sf::Sound::Paused, &sf::Sound::play);
+    each(sf::Sound::Status::Paused, &sf::Sound::play);
 }
 
 void VoicePool::stopAll()
 {
-    each(sf::Sound::Playing, &sf::Sound::stop);
-    each(sf::Sound::Paused, &sf::Sound::stop);
+    each(sf::Sound::Status::Playing, &sf::Sound::stop);
+    each(sf::Sound::Status::Paused, &sf::Sound::stop);
+}
+
+void VoicePool::releaseAll()
+{
+    for (Group& group : groups) {
+        for (std::optional<sf::Sound>& voice : group.voices)
+            voice.reset();
+        group.buffer = nullptr;
+    }
 }
 
 std::size_t VoicePool::busyVoices() const
 {
-    return voicesThat(sf::Sound::Playing) + voicesThat(sf::Sound::Paused);
+    return voicesThat(sf::Sound::Status::Playing) + voicesThat(sf::Sound::Status::Paused);
 }
 
 std::size_t VoicePool::voicesThat(sf::Sound::Status status) const
 {
     std::size_t count = 0;
     for (const Group& group : groups)
-        for (const sf::Sound& voice : group.voices)
-            count += voice.getStatus() == status;
+        for (const std::optional<sf::Sound>& voice : group.voices)
+            count += voice && voice->getStatus() == status;
     return count;
 }

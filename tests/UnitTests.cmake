@@ -7,7 +7,7 @@
 # A CTest test that runs no test fails: that is how a name in those lists
 # that kwel_tests no longer holds shows.
 
-cmake_policy(VERSION 3.18)
+cmake_policy(VERSION 3.22)
 
 if(NOT EXISTS "${kwel_program}")
     add_test(kwel_tests_NOT_BUILT kwel_tests_NOT_BUILT)

@@ -66,11 +66,11 @@ TEST(AssetTable, NamesEveryShippedFileAndNoOther)
 TEST(FontAsset, LoadsAndDrawsTheHudCharacters)
 {
     sf::Font font;
-    ASSERT_TRUE(font.loadFromFile(resource(assets::font)));
+    ASSERT_TRUE(sfml::openFont(font, resource(assets::font)));
     for (char c : std::string("LivesScoreRecord:-0123456789")) {
-        const sf::Glyph& glyph = font.getGlyph(static_cast<sf::Uint32>(c), 25, false);
+        const sf::Glyph& glyph = font.getGlyph(static_cast<std::uint32_t>(c), 25, false);
         EXPECT_GT(glyph.advance, 0.f) << "character '" << c << "'";
-        EXPECT_GT(glyph.bounds.width, 0.f) << "character '" << c << "'";
+        EXPECT_GT(sfml::edges(glyph.bounds).width, 0.f) << "character '" << c << "'";
     }
 }
 
@@ -123,8 +123,9 @@ TEST_P(CutOutPicture, HasTransparentCornersAndAnOpaqueMiddle)
     ASSERT_GT(h, 1u);
     const unsigned corners[4][2] = {{0, 0}, {w - 1, 0}, {0, h - 1}, {w - 1, h - 1}};
     for (const auto& corner : corners)
-        EXPECT_EQ(image.getPixel(corner[0], corner[1]).a, 0) << "corner " << corner[0] << "," << corner[1];
-    EXPECT_EQ(image.getPixel(w / 2, h / 2).a, 255);
+        EXPECT_EQ(sfml::pixel(image, corner[0], corner[1]).a, 0)
+            << "corner " << corner[0] << "," << corner[1];
+    EXPECT_EQ(sfml::pixel(image, w / 2, h / 2).a, 255);
 }
 
 INSTANTIATE_TEST_SUITE_P(Assets, CutOutPicture, ::testing::Values(pictures[1], pictures[2]),
@@ -157,7 +158,7 @@ std::vector<unsigned> depthInside(const sf::Image& image)
     std::vector<unsigned> depth(static_cast<std::size_t>(w * h));
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x)
-            depth[y * w + x] = image.getPixel(x, y).a == 255 ? unknown : 0;
+            depth[y * w + x] = sfml::pixel(image, x, y).a == 255 ? unknown : 0;
     const auto at = [&](int x, int y) { return x < 0 || y < 0 || x >= w || y >= h ? 0 : depth[y * w + x]; };
     for (unsigned level = 1; std::count(depth.begin(), depth.end(), unknown) > 0; ++level)
         for (int y = 0; y < h; ++y)
@@ -194,7 +195,7 @@ TEST(OrthoticAsset, SurfaceIsLightOnEveryChannel)
         for (unsigned x = 0; x < image.getSize().x; ++x) {
             if (depth[y * image.getSize().x + x] < surfaceDepth)
                 continue;
-            const sf::Color c = image.getPixel(x, y);
+            const sf::Color c = sfml::pixel(image, x, y);
             sum[0] += c.r;
             sum[1] += c.g;
             sum[2] += c.b;
@@ -219,7 +220,7 @@ TEST(OrthoticAsset, OutlineStandsOutFromTheSurfaceUnderEveryTint)
     const std::vector<unsigned> depth = depthInside(picture);
 
     sf::RenderTexture canvas;
-    ASSERT_TRUE(canvas.create(picture.getSize().x, picture.getSize().y));
+    ASSERT_TRUE(sfml::makeRenderTexture(canvas, picture.getSize().x, picture.getSize().y));
     for (const sf::Color& tint : expectedPalette) {
         sf::Sprite insole(texture);
         insole.setColor(tint);
@@ -233,9 +234,9 @@ TEST(OrthoticAsset, OutlineStandsOutFromTheSurfaceUnderEveryTint)
             for (unsigned x = 0; x < w; ++x) {
                 const unsigned d = depth[y * w + x];
                 if (d == 1)
-                    outline.push_back(luminance(tinted.getPixel(x, y)));
+                    outline.push_back(luminance(sfml::pixel(tinted, x, y)));
                 else if (d >= surfaceDepth)
-                    surface.push_back(luminance(tinted.getPixel(x, y)));
+                    surface.push_back(luminance(sfml::pixel(tinted, x, y)));
             }
         ASSERT_FALSE(outline.empty());
         ASSERT_FALSE(surface.empty());
@@ -263,20 +264,22 @@ protected:
         sf::Texture texture;
         ASSERT_TRUE(texture.loadFromFile(resource(assets::background)));
         sf::Sprite background(texture);
-        background.setScale(playFieldWidth / background.getLocalBounds().width,
-                            playFieldHeight / background.getLocalBounds().height);
+        const sfml::Edges local = sfml::edges(background.getLocalBounds());
+        background.setScale({playFieldWidth / local.width, playFieldHeight / local.height});
         sf::RenderTexture canvas;
-        ASSERT_TRUE(canvas.create(playFieldWidth, playFieldHeight));
+        ASSERT_TRUE(sfml::makeRenderTexture(canvas, playFieldWidth, playFieldHeight));
         canvas.draw(background);
         canvas.display();
         field = canvas.getTexture().copyToImage();
 
         sf::Font font;
-        ASSERT_TRUE(font.loadFromFile(resource(assets::font)));
+        ASSERT_TRUE(sfml::openFont(font, resource(assets::font)));
         float inkTop = playFieldHeight;
         for (const char* label : {layout::livesLabel, layout::scoreLabel, layout::recordLabel}) {
-            const sf::Text text(std::string(label) + "-0123456789", font, layout::hudCharacterSize);
-            inkTop = std::min(inkTop, layout::hudY + text.getLocalBounds().top);
+            sf::Text text = sfml::makeText(font);
+            text.setString(std::string(label) + "-0123456789");
+            text.setCharacterSize(layout::hudCharacterSize);
+            inkTop = std::min(inkTop, layout::hudY + sfml::edges(text.getLocalBounds()).top);
         }
         // The calm round the letters counts as well as that under them: a line of text is found by
         // the plain space about it.
@@ -294,7 +297,7 @@ TEST_F(BackgroundAsset, HudBandIsPlain)
     std::uint8_t least[3] = {255, 255, 255}, most[3] = {0, 0, 0};
     for (unsigned y = top; y < playFieldHeight; ++y)
         for (unsigned x = 0; x < playFieldWidth; ++x) {
-            const sf::Color c = field.getPixel(x, y);
+            const sf::Color c = sfml::pixel(field, x, y);
             const std::uint8_t channels[3] = {c.r, c.g, c.b};
             for (int i = 0; i < 3; ++i) {
                 least[i] = std::min(least[i], channels[i]);
@@ -322,13 +325,14 @@ TEST_F(BackgroundAsset, HudBandKeepsBothHudColoursReadable)
         sf::Vector2u where;
         for (unsigned y = top; y < playFieldHeight; ++y)
             for (unsigned x = 0; x < playFieldWidth; ++x) {
-                const double ratio = contrastRatio(luminance(text.colour), luminance(field.getPixel(x, y)));
+                const double ratio =
+                    contrastRatio(luminance(text.colour), luminance(sfml::pixel(field, x, y)));
                 if (ratio < worst) {
                     worst = ratio;
                     where = {x, y};
                 }
             }
-        const sf::Color backdrop = field.getPixel(where.x, where.y);
+        const sf::Color backdrop = sfml::pixel(field, where.x, where.y);
         EXPECT_GE(worst, text.least) << text.name << " on (" << +backdrop.r << ", " << +backdrop.g << ", "
                                      << +backdrop.b << ") at " << where.x << "," << where.y << ": " << worst
                                      << ":1";
@@ -369,7 +373,7 @@ TEST_P(SoundAsset, IsShortAudibleLoudUnclippedAndFadedAtBothEnds)
     const double seconds = static_cast<double>(count / channels) / buffer.getSampleRate();
     EXPECT_LT(seconds, GetParam().maxSeconds);
 
-    const sf::Int16* samples = buffer.getSamples();
+    const std::int16_t* samples = buffer.getSamples();
     int peak = 0;
     for (std::size_t i = 0; i < count; ++i)
         peak = std::max(peak, std::abs(static_cast<int>(samples[i])));

@@ -32,7 +32,7 @@ TEST_F(WholeGame, AutopilotPlaysAGameToItsEndAndEverythingAddsUp)
     folder.write("KWEL_Pebblor.CFG", "500\n800\n1500\n");
     start();
     Autopilot autopilot(*game, fake);
-    fake.press(sf::Keyboard::Space);
+    fake.press(sf::Keyboard::Key::Space);
     frame();
     fake.releaseAll();
 

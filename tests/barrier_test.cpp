@@ -139,8 +139,8 @@ TEST_F(Barrier, ArmedZappShowsWhenTheProcessClockIsAMultipleOfTen)
         stepAt(row.millis);
         if (row.shown) {
             // The middle 100 pixels of the 150-pixel gap, on the barrier's top edge.
-            const sf::FloatRect zapp = bounds(game->zapp);
-            const sf::FloatRect left = bounds(game->leftBarb);
+            const sfml::Edges zapp = bounds(game->zapp);
+            const sfml::Edges left = bounds(game->leftBarb);
             EXPECT_NEAR(zapp.left - (left.left + left.width), 25, 1e-3);
             EXPECT_NEAR(bounds(game->rightBarb).left - (zapp.left + zapp.width), 25, 1e-3);
             EXPECT_EQ(zapp.top, game->barrierY);
@@ -165,7 +165,7 @@ TEST_F(Barrier, TargetWandersOnceASecondWithinTheField)
     for (const Row& row : rows) {
         SCOPED_TRACE(testing::Message() << row.from << " at " << row.millis);
         game->targetX = row.from;
-        game->targetOrthotic->setPosition(row.from, 700);
+        game->targetOrthotic->setPosition({row.from, 700});
         game->wanderClock.restart();
         fake.time += sf::seconds(1);
         fake.processMillis = row.millis;
@@ -194,7 +194,7 @@ TEST_F(Barrier, FrameThatEndsTheGameHasNoWander)
 TEST_F(Barrier, NothingMovesWhileStoppedAndTheFirstStepComesOneIntervalAfterSpace)
 {
     start();
-    fake.press(sf::Keyboard::Down);
+    fake.press(sf::Keyboard::Key::Down);
     fake.time += sf::seconds(5);
     frames(3);
     EXPECT_EQ(game->barrierY, 650);
@@ -203,7 +203,7 @@ TEST_F(Barrier, NothingMovesWhileStoppedAndTheFirstStepComesOneIntervalAfterSpac
     EXPECT_GT(game->stepClock.getElapsedTime(), sf::seconds(5)) << "the clocks run on";
 
     fake.releaseAll();
-    fake.press(sf::Keyboard::Space);
+    fake.press(sf::Keyboard::Key::Space);
     fake.processMillis = 4;
     frame();
     EXPECT_EQ(game->barrierY, 650);
@@ -222,7 +222,7 @@ TEST_F(Barrier, SwayCycleGoesOnFromOneGameToTheNext)
     game->lives = 0;
     game->checkCollisions();
     ASSERT_TRUE(game->stopped);
-    fake.press(sf::Keyboard::Space);
+    fake.press(sf::Keyboard::Key::Space);
     game->processEvents();
     for (int step = 0; step < 2; ++step)
         stepAt(3);
@@ -237,7 +237,7 @@ TEST_F(Barrier, LeftAloneTheBarrierReachesTheTopAtTheThirtyFirstStep)
     startPlaying();
     int steps = 0;
     while (!game->stopped && steps < 40) {
-        game->foot->setPosition(-1000, -1000); // out of the barrier's way
+        game->foot->setPosition({-1000, -1000}); // out of the barrier's way
         fake.time += sf::seconds(1) + sf::microseconds(1);
         game->update();
         steps += game->stepClock.getElapsedTime() == sf::Time::Zero;

@@ -95,11 +95,11 @@ TEST_F(Rules, ZappAloneCostsOneLifeOnlyWhenItOverlapsTheFoot)
 TEST_F(Rules, HitCostsOneLifeSendsTheFootHomeAndPutsTheBarrierBack)
 {
     game->placement = 4;
-    game->leftBarb->move(30, -300);
-    game->rightBarb->move(30, -300);
+    game->leftBarb->move({30, -300});
+    game->rightBarb->move({30, -300});
     game->barrierY = 350;
     game->zappArmed = true;
-    game->zapp->setPosition(at(game->rightBarb).x - 125, 350);
+    game->zapp->setPosition({at(game->rightBarb).x - 125, 350});
     game->livesText.setFillColor(sf::Color::Red);
     placeFoot(at(game->rightBarb).x - 60, 300); // over a barb and the zapp at once
     game->checkCollisions();
@@ -121,10 +121,10 @@ TEST_F(Rules, ZappGoesBackWithItsBarrierSoTheFootSentHomeIsNotStruckAgain)
 {
     // A zapp shown high in the field, over the foot's home square.
     game->zappArmed = true;
-    game->leftBarb->setPosition(-400, 40);
-    game->rightBarb->setPosition(150, 40);
+    game->leftBarb->setPosition({-400, 40});
+    game->rightBarb->setPosition({150, 40});
     game->barrierY = 40;
-    game->zapp->setPosition(200, 40);
+    game->zapp->setPosition({200, 40});
     placeFoot(200, 20);
     game->checkCollisions();
     EXPECT_EQ(game->lives, 4);
@@ -185,7 +185,7 @@ TEST_F(Rules, CatchNeedsTheFootWithinThreePixelsOnBothAxes)
         game->caught = 0;
         game->placement = 0;
         game->placeBarrier();
-        game->targetOrthotic->setPosition(210, 700);
+        game->targetOrthotic->setPosition({210, 700});
         placeFoot(210 + row.dx, 700 + row.dy);
         game->checkCollisions();
         EXPECT_EQ(game->caught, row.caught ? 1 : 0);
@@ -246,7 +246,7 @@ TEST_F(Rules, CatchesPutBarrierAndTargetInTurnInTheThreeColumns)
         {250, 210}, {166.66667f, 126.66667f}, {375, 335}, {250, 210}, {166.66667f, 126.66667f}};
     for (const Row& row : rows) {
         SCOPED_TRACE(game->caught + 1);
-        game->leftBarb->move(40, -200);
+        game->leftBarb->move({40, -200});
         catchOne();
         EXPECT_FLOAT_EQ(game->gapX, row.gapX);
         EXPECT_EQ(game->barrierY, 650);

@@ -148,9 +148,11 @@ TEST_F(DamagedFont, CutShortOfItsLastTableStillLoadsAndDrawsEveryText)
     ASSERT_TRUE(game->window->isOpen());
 
     for (char c : std::string("Lives:Score:Record:0123456789SPACE"))
-        EXPECT_GT(game->font.getGlyph(static_cast<sf::Uint32>(c), 25, false).bounds.width, 0.f) << c;
+        EXPECT_GT(sfml::edges(game->font.getGlyph(static_cast<std::uint32_t>(c), 25, false).bounds).width,
+                  0.f)
+            << c;
     frames(3);
-    fake.press(sf::Keyboard::Space);
+    fake.press(sf::Keyboard::Key::Space);
     frames(3);
     EXPECT_FALSE(game->stopped);
     EXPECT_EQ(fake.millisSlept, 0);

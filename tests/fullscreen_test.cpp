@@ -10,25 +10,26 @@
 #include <algorithm>
 
 using Fullscreen = GameTest;
-using sf::Keyboard;
+using Key = sf::Keyboard::Key;
 
 namespace {
 
 // The tests' X server has a screen of 1920 x 1080: the 500 x 800 field is
 // shown 675 x 1080, 622.5 pixels from either side.
 const sf::Vector2u screen(1920, 1080);
-const sf::FloatRect letterbox(622.5f / 1920, 0, 675.0f / 1920, 1);
-const sf::FloatRect wholeWindow(0, 0, 1, 1);
+const sfml::Edges letterbox{622.5f / 1920, 0, 675.0f / 1920, 1};
+const sfml::Edges wholeWindow{0, 0, 1, 1};
 
-void expectView(const sf::RenderWindow& window, const sf::FloatRect& viewport)
+void expectView(const sf::RenderWindow& window, const sfml::Edges& viewport)
 {
     const sf::View& view = window.getView();
     EXPECT_EQ(view.getSize(), sf::Vector2f(500, 800));
     EXPECT_EQ(view.getCenter(), sf::Vector2f(250, 400));
-    EXPECT_NEAR(view.getViewport().left, viewport.left, 1e-6);
-    EXPECT_NEAR(view.getViewport().top, viewport.top, 1e-6);
-    EXPECT_NEAR(view.getViewport().width, viewport.width, 1e-6);
-    EXPECT_NEAR(view.getViewport().height, viewport.height, 1e-6);
+    const sfml::Edges shown = sfml::edges(view.getViewport());
+    EXPECT_NEAR(shown.left, viewport.left, 1e-6);
+    EXPECT_NEAR(shown.top, viewport.top, 1e-6);
+    EXPECT_NEAR(shown.width, viewport.width, 1e-6);
+    EXPECT_NEAR(shown.height, viewport.height, 1e-6);
 }
 
 } // namespace
@@ -38,7 +39,7 @@ TEST_F(Fullscreen, F11AndAltEnterFillTheScreenAndComeBackWithTheWindowsSizeKept)
     for (const bool altEnter : {false, true}) {
         SCOPED_TRACE(altEnter ? "Alt+Enter" : "F11");
         const auto toggle = [&] {
-            fake.keyEvent(altEnter ? Keyboard::Return : Keyboard::F11, altEnter);
+            fake.keyEvent(altEnter ? Key::Enter : Key::F11, altEnter);
             frame();
         };
         folder.remove("KWEL_Pebblor.CFG");
@@ -71,7 +72,7 @@ TEST_F(Fullscreen, F11AndAltEnterFillTheScreenAndComeBackWithTheWindowsSizeKept)
         EXPECT_EQ(folder.read("KWEL_Pebblor.CFG"), saved);
 
         // Return without Alt is no toggle.
-        fake.keyEvent(Keyboard::Return);
+        fake.keyEvent(Key::Enter);
         frame();
         EXPECT_FALSE(game->fullscreen);
         game.reset();
@@ -81,7 +82,7 @@ TEST_F(Fullscreen, F11AndAltEnterFillTheScreenAndComeBackWithTheWindowsSizeKept)
     start();
     fake.resize(320, 480);
     settle();
-    fake.keyEvent(Keyboard::F11);
+    fake.keyEvent(Key::F11);
     frame();
     fake.resize(screen.x, screen.y);
     fake.closeRequest();
@@ -96,18 +97,18 @@ TEST_F(Fullscreen, TheWholeFieldIsDrawnInItsOwnShapeBetweenBlackBars)
     sf::Image shown;
     fake.onFrame = [&](const sf::RenderWindow& window) {
         sf::Texture captured;
-        captured.create(window.getSize().x, window.getSize().y);
+        ASSERT_TRUE(sfml::makeTexture(captured, window.getSize().x, window.getSize().y));
         captured.update(window);
         shown = captured.copyToImage();
     };
-    fake.keyEvent(Keyboard::F11);
+    fake.keyEvent(Key::F11);
     frame();
     ASSERT_EQ(shown.getSize(), screen);
 
     // Column by column: black bars, then the field from x 623 to 1297.
     const auto columnIsBlack = [&](unsigned x) {
         for (unsigned y = 0; y < screen.y; ++y)
-            if (shown.getPixel(x, y) != sf::Color::Black)
+            if (sfml::pixel(shown, x, y) != sf::Color::Black)
                 return false;
         return true;
     };
@@ -122,7 +123,7 @@ TEST_F(Fullscreen, TheWholeFieldIsDrawnInItsOwnShapeBetweenBlackBars)
     for (unsigned y = 0; y < screen.y; ++y) {
         bool whiteInRow = false;
         for (unsigned x = 0; x < screen.x; ++x) {
-            const sf::Color c = shown.getPixel(x, y);
+            const sf::Color c = sfml::pixel(shown, x, y);
             if (c.r < 60 && c.g > 200 && c.b > 200) {
                 cyanLeft = std::min(cyanLeft, x);
                 cyanRight = std::max(cyanRight, x);

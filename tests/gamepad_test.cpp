@@ -7,8 +7,8 @@
 #include <functional>
 #include <vector>
 
-using sf::Joystick;
-using sf::Keyboard;
+using Axis = sf::Joystick::Axis;
+using Key = sf::Keyboard::Key;
 
 namespace {
 
@@ -34,28 +34,28 @@ TEST_F(Gamepad, StickAndDpadMoveTheFootAsTheArrowsDoPastADeadZone)
     fake.connectPad(pad);
     struct Row {
         const char* name;
-        std::vector<std::pair<Joystick::Axis, float>> axes;
-        std::vector<Keyboard::Key> keys;
+        std::vector<std::pair<Axis, float>> axes;
+        std::vector<Key> keys;
         sf::Vector2f moved;
     };
     // On Linux SFML reports the D-pad pressed up as PovY -100.
     const Row rows[] = {
         {"at rest", {}, {}, {0, 0}},
-        {"stick up", {{Joystick::Y, -100}}, {}, {0, -3}},
-        {"stick down", {{Joystick::Y, 100}}, {}, {0, 3}},
-        {"stick left", {{Joystick::X, -100}}, {}, {-3, 0}},
-        {"stick right", {{Joystick::X, 100}}, {}, {3, 0}},
-        {"stick within the dead zone", {{Joystick::X, 49}, {Joystick::Y, -49}}, {}, {0, 0}},
-        {"stick just past it", {{Joystick::X, 51}}, {}, {3, 0}},
-        {"stick up and right: up first", {{Joystick::X, 100}, {Joystick::Y, -100}}, {}, {0, -3}},
-        {"D-pad up", {{Joystick::PovY, -100}}, {}, {0, -3}},
-        {"D-pad down", {{Joystick::PovY, 100}}, {}, {0, 3}},
-        {"D-pad left", {{Joystick::PovX, -100}}, {}, {-3, 0}},
-        {"D-pad right", {{Joystick::PovX, 100}}, {}, {3, 0}},
-        {"D-pad down and left: down first", {{Joystick::PovY, 100}, {Joystick::PovX, -100}}, {}, {0, 3}},
-        {"the right stick moves nothing", {{Joystick::U, 100}, {Joystick::V, 100}}, {}, {0, 0}},
-        {"stick left with Up held: up first", {{Joystick::X, -100}}, {Keyboard::Up}, {0, -3}},
-        {"stick down with Left held: down first", {{Joystick::Y, 100}}, {Keyboard::Left}, {0, 3}},
+        {"stick up", {{Axis::Y, -100}}, {}, {0, -3}},
+        {"stick down", {{Axis::Y, 100}}, {}, {0, 3}},
+        {"stick left", {{Axis::X, -100}}, {}, {-3, 0}},
+        {"stick right", {{Axis::X, 100}}, {}, {3, 0}},
+        {"stick within the dead zone", {{Axis::X, 49}, {Axis::Y, -49}}, {}, {0, 0}},
+        {"stick just past it", {{Axis::X, 51}}, {}, {3, 0}},
+        {"stick up and right: up first", {{Axis::X, 100}, {Axis::Y, -100}}, {}, {0, -3}},
+        {"D-pad up", {{Axis::PovY, -100}}, {}, {0, -3}},
+        {"D-pad down", {{Axis::PovY, 100}}, {}, {0, 3}},
+        {"D-pad left", {{Axis::PovX, -100}}, {}, {-3, 0}},
+        {"D-pad right", {{Axis::PovX, 100}}, {}, {3, 0}},
+        {"D-pad down and left: down first", {{Axis::PovY, 100}, {Axis::PovX, -100}}, {}, {0, 3}},
+        {"the right stick moves nothing", {{Axis::U, 100}, {Axis::V, 100}}, {}, {0, 0}},
+        {"stick left with Up held: up first", {{Axis::X, -100}}, {Key::Up}, {0, -3}},
+        {"stick down with Left held: down first", {{Axis::Y, 100}}, {Key::Left}, {0, 3}},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -63,8 +63,8 @@ TEST_F(Gamepad, StickAndDpadMoveTheFootAsTheArrowsDoPastADeadZone)
         fake.releaseAll();
         fake.pads[pad].axes = {};
         for (const auto& [axis, position] : row.axes)
-            fake.pads[pad].axes[axis] = position;
-        for (Keyboard::Key key : row.keys)
+            fake.pads[pad].axes[sfml::index(axis)] = position;
+        for (Key key : row.keys)
             fake.press(key);
         game->moveFoot();
         EXPECT_EQ(at(game->foot), sf::Vector2f(200, 300) + row.moved);
@@ -73,7 +73,7 @@ TEST_F(Gamepad, StickAndDpadMoveTheFootAsTheArrowsDoPastADeadZone)
 
     // Without the focus, or pulled out, the pad moves nothing.
     fake.releaseAll();
-    fake.pads[pad].axes[Joystick::X] = 100;
+    fake.pads[pad].axes[sfml::index(Axis::X)] = 100;
     fake.focused = false;
     placeFoot(200, 300);
     game->moveFoot();
@@ -130,7 +130,7 @@ TEST_F(Gamepad, APadPulledOutDuringAGamePausesItUntilThePlayerPlaysOn)
     };
     const Row rows[] = {
         {"Start", [&] { press(7); }},
-        {"P", [&] { tap(Keyboard::P); }},
+        {"P", [&] { tap(Key::P); }},
         {"a click", [&] { click(); }},
     };
     for (const Row& row : rows) {
@@ -158,7 +158,7 @@ TEST_F(Gamepad, APadPulledOutDuringAGamePausesItUntilThePlayerPlaysOn)
     frame();
     fake.disconnectPad(pad);
     frame();
-    fake.press(Keyboard::Space);
+    fake.press(Key::Space);
     frame();
     EXPECT_FALSE(game->stopped);
     EXPECT_FALSE(game->paused);

@@ -10,33 +10,33 @@
 #include <vector>
 
 using Input = GameTest;
-using sf::Keyboard;
+using Key = sf::Keyboard::Key;
 
 TEST_F(Input, ArrowsMoveThreePixelsAlongOneAxisByPriority)
 {
     start();
     struct Row {
         const char* name;
-        std::vector<Keyboard::Key> held;
+        std::vector<Key> held;
         sf::Vector2f moved;
     };
     const Row rows[] = {
         {"nothing", {}, {0, 0}},
-        {"up", {Keyboard::Up}, {0, -3}},
-        {"down", {Keyboard::Down}, {0, 3}},
-        {"left", {Keyboard::Left}, {-3, 0}},
-        {"right", {Keyboard::Right}, {3, 0}},
-        {"up and down", {Keyboard::Up, Keyboard::Down}, {0, -3}},
-        {"left and right", {Keyboard::Left, Keyboard::Right}, {-3, 0}},
-        {"up and right", {Keyboard::Up, Keyboard::Right}, {0, -3}},
-        {"down and left", {Keyboard::Down, Keyboard::Left}, {0, 3}},
-        {"all four", {Keyboard::Up, Keyboard::Down, Keyboard::Left, Keyboard::Right}, {0, -3}},
+        {"up", {Key::Up}, {0, -3}},
+        {"down", {Key::Down}, {0, 3}},
+        {"left", {Key::Left}, {-3, 0}},
+        {"right", {Key::Right}, {3, 0}},
+        {"up and down", {Key::Up, Key::Down}, {0, -3}},
+        {"left and right", {Key::Left, Key::Right}, {-3, 0}},
+        {"up and right", {Key::Up, Key::Right}, {0, -3}},
+        {"down and left", {Key::Down, Key::Left}, {0, 3}},
+        {"all four", {Key::Up, Key::Down, Key::Left, Key::Right}, {0, -3}},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         placeFoot(200, 300);
         fake.releaseAll();
-        for (Keyboard::Key key : row.held)
+        for (Key key : row.held)
             fake.press(key);
         game->moveFoot();
         EXPECT_EQ(at(game->foot), sf::Vector2f(200, 300) + row.moved);
@@ -51,19 +51,20 @@ TEST_F(Input, FootStaysInsideTheFieldBoundsIncluded)
     start();
     struct Row {
         sf::Vector2f from;
-        Keyboard::Key key;
+        Key key;
         sf::Vector2f to;
     };
     const Row rows[] = {
-        {{1, 300}, Keyboard::Left, {0, 300}},      {{0, 300}, Keyboard::Left, {0, 300}},
-        {{2, 300}, Keyboard::Left, {0, 300}},      {{3, 300}, Keyboard::Left, {0, 300}},
-        {{399, 300}, Keyboard::Right, {400, 300}}, {{400, 300}, Keyboard::Right, {400, 300}},
-        {{200, 1}, Keyboard::Up, {200, 0}},        {{200, 0}, Keyboard::Up, {200, 0}},
-        {{200, 699}, Keyboard::Down, {200, 700}},  {{200, 700}, Keyboard::Down, {200, 700}},
-        {{200, 697}, Keyboard::Down, {200, 700}},
+        {{1, 300}, Key::Left, {0, 300}},      {{0, 300}, Key::Left, {0, 300}},
+        {{2, 300}, Key::Left, {0, 300}},      {{3, 300}, Key::Left, {0, 300}},
+        {{399, 300}, Key::Right, {400, 300}}, {{400, 300}, Key::Right, {400, 300}},
+        {{200, 1}, Key::Up, {200, 0}},        {{200, 0}, Key::Up, {200, 0}},
+        {{200, 699}, Key::Down, {200, 700}},  {{200, 700}, Key::Down, {200, 700}},
+        {{200, 697}, Key::Down, {200, 700}},
     };
     for (const Row& row : rows) {
-        SCOPED_TRACE(testing::Message() << row.from.x << "," << row.from.y << " key " << row.key);
+        SCOPED_TRACE(testing::Message()
+                     << row.from.x << "," << row.from.y << " key " << sfml::index(row.key));
         placeFoot(row.from.x, row.from.y);
         fake.releaseAll();
         fake.press(row.key);
@@ -79,7 +80,7 @@ TEST_F(Input, SpaceStartsAGameOnlyWhileStopped)
     frames(2);
     EXPECT_TRUE(game->stopped);
 
-    fake.press(Keyboard::Space);
+    fake.press(Key::Space);
     frame();
     EXPECT_FALSE(game->stopped);
 
@@ -102,7 +103,7 @@ TEST_F(Input, RestartPutsEveryPerGameValueBackAndKeepsTheRecord)
 {
     folder.write("KWEL_Pebblor.CFG", "500\n800\n4000\n");
     start();
-    fake.press(Keyboard::Space);
+    fake.press(Key::Space);
     frame();
     fake.releaseAll();
 
@@ -126,14 +127,14 @@ TEST_F(Input, RestartPutsEveryPerGameValueBackAndKeepsTheRecord)
     placeFoot(37, 412);
     g.wornOrthotic->setColor(sf::Color::Blue);
     g.targetOrthotic->setColor(sf::Color::Green);
-    g.zapp->setPosition(246, 20);
-    g.leftBarb->setPosition(-100, 10);
-    g.rightBarb->setPosition(450, 10);
+    g.zapp->setPosition({246, 20});
+    g.leftBarb->setPosition({-100, 10});
+    g.rightBarb->setPosition({450, 10});
     frame();
     ASSERT_TRUE(g.stopped);
 
     const sf::Time stepTimeBefore = g.stepClock.getElapsedTime();
-    fake.press(Keyboard::Space);
+    fake.press(Key::Space);
     g.processEvents();
 
     EXPECT_FALSE(g.stopped);
@@ -156,7 +157,7 @@ TEST_F(Input, RestartPutsEveryPerGameValueBackAndKeepsTheRecord)
     EXPECT_EQ(at(g.wornOrthotic), sf::Vector2f(200, 0));
     EXPECT_EQ(g.wornOrthotic->getColor(), sf::Color::Transparent);
     EXPECT_EQ(g.targetOrthotic->getColor(), sf::Color::Magenta);
-    EXPECT_EQ(g.targetOrthotic->getTexture(), &g.orthoticTexture);
+    EXPECT_EQ(sfml::textureOf(*g.targetOrthotic), &g.orthoticTexture);
     EXPECT_EQ(at(g.targetOrthotic), sf::Vector2f(281, 700)) << "40 left of the old gapX";
     EXPECT_EQ(g.gapX, 250);
     EXPECT_EQ(at(g.leftBarb), sf::Vector2f(-225, 650));
@@ -169,7 +170,7 @@ TEST_F(Input, RestartPutsEveryPerGameValueBackAndKeepsTheRecord)
 TEST_F(Input, FirstGameOfARunPutsTheTargetAt210)
 {
     start();
-    fake.press(Keyboard::Space);
+    fake.press(Key::Space);
     game->processEvents();
     EXPECT_EQ(at(game->targetOrthotic), sf::Vector2f(210, 700));
 }
@@ -179,13 +180,13 @@ TEST_F(Input, EscapeClosesTheWindowInEveryState)
     struct Row {
         const char* name;
         bool running;
-        std::vector<Keyboard::Key> held;
+        std::vector<Key> held;
         bool restarted;
     };
     const Row rows[] = {
-        {"stopped", false, {Keyboard::Escape}, false},
-        {"running", true, {Keyboard::Escape}, false},
-        {"with SPACE while stopped", false, {Keyboard::Escape, Keyboard::Space}, true},
+        {"stopped", false, {Key::Escape}, false},
+        {"running", true, {Key::Escape}, false},
+        {"with SPACE while stopped", false, {Key::Escape, Key::Space}, true},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -193,7 +194,7 @@ TEST_F(Input, EscapeClosesTheWindowInEveryState)
         game->stopped = !row.running;
         game->score = 900;
         fake.releaseAll();
-        for (Keyboard::Key key : row.held)
+        for (Key key : row.held)
             fake.press(key);
         frame();
         EXPECT_FALSE(game->window->isOpen());
@@ -206,7 +207,7 @@ TEST_F(Input, CloseRequestClosesAndTheRestOfTheFrameStillRuns)
 {
     start();
     fake.closeRequest();
-    fake.press(Keyboard::Space);
+    fake.press(Key::Space);
     frame();
     EXPECT_FALSE(game->window->isOpen());
     EXPECT_FALSE(game->stopped) << "SPACE in the same frame still restarted";
@@ -216,15 +217,15 @@ TEST_F(Input, KeysCountOnlyWhileTheWindowHasTheFocus)
 {
     start();
     fake.focused = false;
-    fake.press(Keyboard::Space);
-    fake.press(Keyboard::Escape);
+    fake.press(Key::Space);
+    fake.press(Key::Escape);
     frames(3);
     EXPECT_TRUE(game->stopped);
     EXPECT_TRUE(game->window->isOpen());
 
     game->stopped = false;
     fake.releaseAll();
-    fake.press(Keyboard::Down);
+    fake.press(Key::Down);
     frames(3);
     EXPECT_EQ(at(game->foot), sf::Vector2f(200, 0));
 
@@ -247,7 +248,7 @@ TEST_F(Input, ResizeIsStoredSavedAndLeavesThePlayFieldAlone)
     EXPECT_EQ(folder.read("KWEL_Pebblor.CFG").substr(0, 12), "640\n960\n800\n");
 
     game->stopped = false;
-    fake.press(Keyboard::Right);
+    fake.press(Key::Right);
     frames(150);
     EXPECT_EQ(at(game->foot).x, 400) << "the field is still 500 wide";
     EXPECT_EQ(game->fieldWidth, 500u);
@@ -344,7 +345,7 @@ TEST_F(Input, QuitSavesASizeThatHasNotSettled)
         std::function<void(FakeSeam&)> quit;
     };
     const Row rows[] = {
-        {"ESC", [](FakeSeam& s) { s.press(Keyboard::Escape); }},
+        {"ESC", [](FakeSeam& s) { s.press(Key::Escape); }},
         {"close button", [](FakeSeam& s) { s.closeRequest(); }},
     };
     for (const Row& row : rows) {
@@ -376,7 +377,7 @@ TEST_F(Input, CloseInTheFrameOfAResizeOrF11SavesTheSizeAndStaysClosed)
     start();
     game->record = 40;
     fake.resize(640, 960);
-    fake.keyEvent(Keyboard::F11);
+    fake.keyEvent(Key::F11);
     fake.closeRequest();
     frame();
     EXPECT_FALSE(game->window->isOpen());
@@ -401,9 +402,9 @@ TEST_F(Input, BurstOfResizesSizesTheWindowOnceToTheLastSize)
     sf::Clock quiet;
     sf::Clock total;
     while (quiet.getElapsedTime() < sf::milliseconds(500) && total.getElapsedTime() < sf::seconds(5)) {
-        sf::Event event;
-        while (game->window->pollEvent(event))
-            if (event.type == sf::Event::Resized) {
+        GameEvent event;
+        while (sfml::pollEvent(*game->window, event))
+            if (event.type == GameEvent::Type::Resized) {
                 ++echoes;
                 quiet.restart();
                 fake.events.push_back(event);

@@ -12,7 +12,7 @@
 #include <cmath>
 #include <functional>
 
-using sf::Keyboard;
+using Key = sf::Keyboard::Key;
 
 namespace {
 
@@ -84,7 +84,7 @@ TEST_F(Pause, TenSecondsWithoutTheFocusChangeNothingAndPlayGoesOnWhereItStood)
 {
     start();
     frames(30); // half a second on the start screen: the wander comes due before the step
-    fake.press(Keyboard::Space);
+    fake.press(Key::Space);
     frame();
     fake.releaseAll();
     frames(20);
@@ -93,7 +93,7 @@ TEST_F(Pause, TenSecondsWithoutTheFocusChangeNothingAndPlayGoesOnWhereItStood)
     const Scene before(*game);
     const int framesBefore = fake.framesShown;
     fake.focused = false;
-    fake.press(Keyboard::Down); // keys count for nothing without the focus anyway
+    fake.press(Key::Down); // keys count for nothing without the focus anyway
     frames(600);
     EXPECT_TRUE(game->paused);
     EXPECT_EQ(fake.framesShown - framesBefore, 600) << "every frame is still drawn";
@@ -135,28 +135,28 @@ TEST_F(Pause, PHeldPausesOnceAndPAgainPlaysOn)
     frames(10);
     const Scene before(*game);
 
-    fake.press(Keyboard::P);
+    fake.press(Key::P);
     int pausedFrames = 0;
     for (int i = 0; i < 30; ++i) {
         frame();
         pausedFrames += game->paused;
     }
     EXPECT_EQ(pausedFrames, 30);
-    fake.release(Keyboard::P);
+    fake.release(Key::P);
     frames(5);
     EXPECT_TRUE(game->paused);
     Scene(*game).expectSameAs(before);
 
-    fake.press(Keyboard::P);
+    fake.press(Key::P);
     frame();
     EXPECT_FALSE(game->paused);
     EXPECT_EQ(game->stepClock.getElapsedTime(), before.stepClock + fake.frameTime)
         << "runs again from where it stood";
     frames(30);
     EXPECT_FALSE(game->paused) << "held on, P counts once";
-    fake.release(Keyboard::P);
+    fake.release(Key::P);
     frame();
-    fake.press(Keyboard::P);
+    fake.press(Key::P);
     frame();
     EXPECT_TRUE(game->paused);
 }
@@ -167,20 +167,20 @@ TEST_F(Pause, PHeldPausesOnceAndPAgainPlaysOn)
 TEST_F(Pause, PAndMCountTheirPressesNotTheKeysHeld)
 {
     startPlaying();
-    const auto tapBetweenFrames = [&](Keyboard::Key key) {
+    const auto tapBetweenFrames = [&](Key key) {
         fake.keyEvent(key);
         frame();
     };
-    tapBetweenFrames(Keyboard::P);
+    tapBetweenFrames(Key::P);
     EXPECT_TRUE(game->paused);
-    tapBetweenFrames(Keyboard::M);
+    tapBetweenFrames(Key::M);
     EXPECT_TRUE(game->muted);
-    tapBetweenFrames(Keyboard::P);
+    tapBetweenFrames(Key::P);
     EXPECT_FALSE(game->paused);
 
     // Held down for the rest: the focus goes and comes back twice.
-    fake.press(Keyboard::P);
-    fake.press(Keyboard::M);
+    fake.press(Key::P);
+    fake.press(Key::M);
     frame();
     ASSERT_TRUE(game->paused);
     ASSERT_FALSE(game->muted);
@@ -199,10 +199,10 @@ TEST_F(Pause, StoppedGameIsNeverPausedAndItsClocksRunAsBefore)
     struct Row {
         const char* name;
         bool focused;
-        std::vector<Keyboard::Key> held;
+        std::vector<Key> held;
     };
     const Row rows[] = {
-        {"P on the start screen", true, {Keyboard::P}},
+        {"P on the start screen", true, {Key::P}},
         {"no focus on the start screen", false, {}},
     };
     for (const Row& row : rows) {
@@ -210,18 +210,18 @@ TEST_F(Pause, StoppedGameIsNeverPausedAndItsClocksRunAsBefore)
         start();
         const sf::Time wanderBefore = game->wanderClock.getElapsedTime();
         fake.focused = row.focused;
-        for (Keyboard::Key key : row.held)
+        for (Key key : row.held)
             fake.press(key);
         frames(60);
         EXPECT_FALSE(game->paused);
         EXPECT_EQ(game->wanderClock.getElapsedTime(),
-                  wanderBefore + fake.frameTime * static_cast<sf::Int64>(60));
+                  wanderBefore + sf::microseconds(fake.frameTime.asMicroseconds() * 60));
 
         // SPACE with P still held from the start screen: P is no new press.
         fake.focused = true;
-        fake.press(Keyboard::Space);
+        fake.press(Key::Space);
         frame();
-        fake.release(Keyboard::Space);
+        fake.release(Key::Space);
         frame();
         EXPECT_FALSE(game->stopped);
         EXPECT_FALSE(game->paused);
@@ -231,8 +231,8 @@ TEST_F(Pause, StoppedGameIsNeverPausedAndItsClocksRunAsBefore)
     // P and SPACE in the same frame: P finds the game stopped, and SPACE
     // starts it.
     start();
-    fake.press(Keyboard::P);
-    fake.press(Keyboard::Space);
+    fake.press(Key::P);
+    fake.press(Key::Space);
     frame();
     EXPECT_FALSE(game->stopped);
     EXPECT_FALSE(game->paused);
@@ -260,9 +260,9 @@ TEST_F(Pause, WhatStillWorksWhilePausedAndWhatDoesNot)
         EXPECT_EQ(folder.read("KWEL_Pebblor.CFG"), "640\n960\n0\n" + fixedSettingsLines);
     };
     const Row rows[] = {
-        {"SPACE", true, [](FakeSeam& s) { s.press(Keyboard::Space); }, stillPausedAsItWas},
-        {"arrows", true, [](FakeSeam& s) { s.press(Keyboard::Down); }, stillPausedAsItWas},
-        {"ESC", true, [](FakeSeam& s) { s.press(Keyboard::Escape); }, closed},
+        {"SPACE", true, [](FakeSeam& s) { s.press(Key::Space); }, stillPausedAsItWas},
+        {"arrows", true, [](FakeSeam& s) { s.press(Key::Down); }, stillPausedAsItWas},
+        {"ESC", true, [](FakeSeam& s) { s.press(Key::Escape); }, closed},
         {"close button", true, [](FakeSeam& s) { s.closeRequest(); }, closed},
         {"close button without focus", false, [](FakeSeam& s) { s.closeRequest(); }, closed},
         {"resize", true, [](FakeSeam& s) { s.resize(640, 960); }, resizedAndSaved},
@@ -275,7 +275,7 @@ TEST_F(Pause, WhatStillWorksWhilePausedAndWhatDoesNot)
         game->score = 300;
         game->lives = 2;
         if (row.byP)
-            tap(Keyboard::P);
+            tap(Key::P);
         else
             fake.focused = false;
         frame();
@@ -294,7 +294,7 @@ TEST_F(Pause, WhatStillWorksWhilePausedAndWhatDoesNot)
 TEST_F(Pause, ClickPlaysOnAfterPAndFocusBackDoesNotEndAPauseTheKeyAsked)
 {
     startPlaying();
-    tap(Keyboard::P);
+    tap(Key::P);
     ASSERT_TRUE(game->paused);
 
     fake.focused = false;
@@ -322,7 +322,7 @@ TEST_F(Pause, ClickPlaysOnAfterPAndFocusBackDoesNotEndAPauseTheKeyAsked)
     frame();
     ASSERT_TRUE(game->stopped);
     click();
-    tap(Keyboard::P);
+    tap(Key::P);
     EXPECT_TRUE(game->stopped);
     EXPECT_FALSE(game->paused);
 }
@@ -338,23 +338,23 @@ TEST_F(Pause, NoticeShowsCentredInTheHudsLooksOnlyWhilePaused)
          {Line{game->pausedText, "Paused"}, Line{game->playOnText, "P or click to play on"}}) {
         SCOPED_TRACE(line.string);
         EXPECT_EQ(line.text.getString().toAnsiString(), line.string);
-        EXPECT_EQ(line.text.getFont(), &game->font);
+        EXPECT_EQ(sfml::fontOf(line.text), &game->font);
         EXPECT_EQ(line.text.getCharacterSize(), 25u);
         EXPECT_EQ(line.text.getFillColor(), sf::Color::Cyan);
-        const sf::FloatRect inked = line.text.getGlobalBounds();
+        const sfml::Edges inked = sfml::edges(line.text.getGlobalBounds());
         EXPECT_NEAR(inked.left + inked.width / 2, 250, 1);
     }
-    const sf::FloatRect top = game->pausedText.getGlobalBounds();
-    const sf::FloatRect bottom = game->playOnText.getGlobalBounds();
+    const sfml::Edges top = sfml::edges(game->pausedText.getGlobalBounds());
+    const sfml::Edges bottom = sfml::edges(game->playOnText.getGlobalBounds());
     EXPECT_LT(top.top + top.height, bottom.top) << "two lines, the first above";
     EXPECT_NEAR((top.top + bottom.top + bottom.height) / 2, 400, 10) << "around the field's middle";
 
     // The cyan pixels of each frame between the foot's home and the barrier:
     // how many, and where.
     sf::Texture captured;
-    captured.create(500, 800);
+    ASSERT_TRUE(sfml::makeTexture(captured, 500, 800));
     long cyan = 0;
-    sf::FloatRect cyanArea;
+    sfml::Edges cyanArea{};
     fake.onFrame = [&](const sf::RenderWindow& window) {
         captured.update(window);
         const sf::Image shown = captured.copyToImage();
@@ -362,7 +362,7 @@ TEST_F(Pause, NoticeShowsCentredInTheHudsLooksOnlyWhilePaused)
         float left = 500, right = 0, up = 620, down = 100;
         for (unsigned y = 100; y < 620; ++y)
             for (unsigned x = 0; x < 500; ++x) {
-                const sf::Color c = shown.getPixel(x, y);
+                const sf::Color c = sfml::pixel(shown, x, y);
                 if (c.r < 60 && c.g > 180 && c.b > 180) {
                     ++cyan;
                     left = std::min(left, static_cast<float>(x));
@@ -385,13 +385,13 @@ TEST_F(Pause, NoticeShowsCentredInTheHudsLooksOnlyWhilePaused)
         {"playing",
          [&] {
              fake.focused = true;
-             fake.press(Keyboard::Space);
+             fake.press(Key::Space);
              frame();
              fake.releaseAll();
          },
          false},
-        {"paused by P", [&] { tap(Keyboard::P); }, true},
-        {"P again", [&] { tap(Keyboard::P); }, false},
+        {"paused by P", [&] { tap(Key::P); }, true},
+        {"P again", [&] { tap(Key::P); }, false},
         {"without focus", [&] { fake.focused = false; }, true},
         {"focus back", [&] { fake.focused = true; }, false},
     };
@@ -425,20 +425,20 @@ TEST_F(Mute, MTogglesOnceAPressInEveryStateAndWritesNothing)
         {"paused",
          [&] {
              startPlaying();
-             tap(Keyboard::P);
+             tap(Key::P);
          }},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         row.into();
         const bool wasPaused = game->paused;
-        fake.press(Keyboard::M);
+        fake.press(Key::M);
         frames(30);
         EXPECT_TRUE(game->muted);
-        fake.release(Keyboard::M);
+        fake.release(Key::M);
         frame();
         EXPECT_TRUE(game->muted);
-        tap(Keyboard::M);
+        tap(Key::M);
         EXPECT_FALSE(game->muted);
         EXPECT_EQ(game->paused, wasPaused);
         EXPECT_FALSE(folder.exists("KWEL_Pebblor.CFG")) << "the choice is not stored";
@@ -453,15 +453,15 @@ TEST_F(Mute, MSilencesSoundingCuesAtOnceAndAPauseHoldsThemStill)
 {
     VoicePool voices;
     fake.voices = &voices;
-    const auto playing = [&] { return voices.voicesThat(sf::Sound::Playing); };
-    const auto holding = [&] { return voices.voicesThat(sf::Sound::Paused); };
+    const auto playing = [&] { return voices.voicesThat(sf::Sound::Status::Playing); };
+    const auto holding = [&] { return voices.voicesThat(sf::Sound::Status::Paused); };
 
     // The jingle is longer than a second; every step here takes far less.
     start();
     ASSERT_EQ(playing(), 1u) << "the start-up jingle sounds";
-    tap(Keyboard::M);
+    tap(Key::M);
     EXPECT_EQ(voices.busyVoices(), 0u) << "the jingle is cut";
-    tap(Keyboard::M);
+    tap(Key::M);
     EXPECT_EQ(voices.busyVoices(), 0u) << "a cut cue does not resume";
     game.reset();
 
@@ -471,7 +471,7 @@ TEST_F(Mute, MSilencesSoundingCuesAtOnceAndAPauseHoldsThemStill)
         std::function<void()> playOn;
     };
     const Row rows[] = {
-        {"P", [&] { tap(Keyboard::P); }, [&] { tap(Keyboard::P); }},
+        {"P", [&] { tap(Key::P); }, [&] { tap(Key::P); }},
         {"focus", [&] { fake.focused = false; }, [&] { fake.focused = true; }},
     };
     for (const Row& row : rows) {
@@ -494,12 +494,12 @@ TEST_F(Mute, MSilencesSoundingCuesAtOnceAndAPauseHoldsThemStill)
 
     start();
     ::startPlaying(*game, fake);
-    tap(Keyboard::P);
+    tap(Key::P);
     ASSERT_EQ(holding(), 1u);
-    tap(Keyboard::M);
+    tap(Key::M);
     EXPECT_EQ(voices.busyVoices(), 0u) << "held still, then silenced";
-    tap(Keyboard::M);
-    tap(Keyboard::P);
+    tap(Key::M);
+    tap(Key::P);
     ASSERT_FALSE(game->paused);
     EXPECT_EQ(voices.busyVoices(), 0u) << "a silenced cue stays silent";
     // The game goes before the voices it played on.
@@ -540,7 +540,7 @@ TEST_F(Mute, MutedPlayStartsNoCueAndMAgainBringsThemBackWithNothingHeldOver)
     };
 
     startPlaying();
-    tap(Keyboard::M);
+    tap(Key::M);
     ASSERT_TRUE(game->muted);
     ASSERT_FALSE(folder.exists("KWEL_Pebblor.CFG"));
     const auto [mutedCues, mutedSteps] = play();
@@ -550,7 +550,7 @@ TEST_F(Mute, MutedPlayStartsNoCueAndMAgainBringsThemBackWithNothingHeldOver)
 
     const std::size_t cuesBefore = fake.cues.size();
     const std::int32_t swayBefore = game->barrierSway.swayCount;
-    tap(Keyboard::M);
+    tap(Key::M);
     EXPECT_FALSE(game->muted);
     EXPECT_EQ(fake.cues.size() - cuesBefore, game->barrierSway.swayCount != swayBefore ? 1u : 0u)
         << "nothing held over from the muted play, at most a step's own cue";

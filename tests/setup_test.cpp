@@ -6,7 +6,6 @@
 
 #include <SFML/Graphics/Image.hpp>
 #include <SFML/Graphics/Texture.hpp>
-#include <SFML/Window/VideoMode.hpp>
 
 #include <algorithm>
 #include <iterator>
@@ -20,6 +19,14 @@ void expectNear(sf::Vector2f actual, sf::Vector2f expected)
 {
     EXPECT_FLOAT_EQ(actual.x, expected.x);
     EXPECT_FLOAT_EQ(actual.y, expected.y);
+}
+
+// Whether a point lies in a rectangle: its left and top edges in, its right
+// and bottom edges out.
+bool inside(const sfml::Edges& rect, sf::Vector2f point)
+{
+    return point.x >= rect.left && point.x < rect.left + rect.width && point.y >= rect.top &&
+           point.y < rect.top + rect.height;
 }
 
 const char* const missingFilesText =
@@ -96,7 +103,7 @@ TEST_F(StartScreen, SpritesStandWhereTheSceneNeedsThem)
         const char* name;
         const std::shared_ptr<sf::Sprite>& sprite;
         const sf::Texture& texture;
-        sf::FloatRect drawn;
+        sfml::Edges drawn;
         sf::Color colour;
     };
     const KWELFoot& g = *game;
@@ -112,15 +119,15 @@ TEST_F(StartScreen, SpritesStandWhereTheSceneNeedsThem)
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         ASSERT_TRUE(row.sprite);
-        EXPECT_EQ(row.sprite->getTexture(), &row.texture);
-        const sf::FloatRect drawn = row.sprite->getGlobalBounds();
+        EXPECT_EQ(sfml::textureOf(*row.sprite), &row.texture);
+        const sfml::Edges drawn = sfml::edges(row.sprite->getGlobalBounds());
         EXPECT_FLOAT_EQ(drawn.left, row.drawn.left);
         EXPECT_FLOAT_EQ(drawn.top, row.drawn.top);
         EXPECT_NEAR(drawn.width, row.drawn.width, 1e-3);
         EXPECT_NEAR(drawn.height, row.drawn.height, 1e-3);
         EXPECT_EQ(row.sprite->getColor(), row.colour);
         EXPECT_EQ(row.sprite->getOrigin(), sf::Vector2f());
-        EXPECT_EQ(row.sprite->getRotation(), 0);
+        EXPECT_EQ(sfml::rotationOf(*row.sprite), 0);
     }
 }
 
@@ -155,7 +162,7 @@ TEST_F(StartScreen, TextsShowTheHudAndTheHelp)
         expectNear(row.text.getPosition(), row.position);
         EXPECT_EQ(row.text.getCharacterSize(), row.size);
         EXPECT_EQ(row.text.getFillColor(), row.colour);
-        EXPECT_EQ(row.text.getFont(), &g.font);
+        EXPECT_EQ(sfml::fontOf(row.text), &g.font);
     }
     EXPECT_TRUE(g.errorText.getString().isEmpty());
 }
@@ -184,9 +191,9 @@ TEST_F(StartScreen, EachCueBufferHoldsTheSoundOfItsOwnFile)
         {"catch", &KWELFoot::catchSound, "KWELGSND6.wav"},
     };
     const auto samplesOf = [](const sf::SoundBuffer& buffer) {
-        return std::vector<sf::Int16>(buffer.getSamples(), buffer.getSamples() + buffer.getSampleCount());
+        return std::vector<std::int16_t>(buffer.getSamples(), buffer.getSamples() + buffer.getSampleCount());
     };
-    std::set<std::vector<sf::Int16>> distinct;
+    std::set<std::vector<std::int16_t>> distinct;
     for (const Row& row : rows) {
         SCOPED_TRACE(row.cue);
         sf::SoundBuffer file;
@@ -203,13 +210,12 @@ TEST_F(StartScreen, EachCueBufferHoldsTheSoundOfItsOwnFile)
 TEST_F(StartScreen, WindowIsCentredOnTheDesktopAt500By800)
 {
     start(FullSizeWindow);
-    const sf::VideoMode desktop = sf::VideoMode::getDesktopMode();
+    const sf::Vector2u desktop = sfml::desktopSize();
     const auto row =
-        std::find_if(std::begin(centredWindows), std::end(centredWindows), [&](const Centred& row) {
-            return row.width == desktop.width && row.height == desktop.height;
-        });
+        std::find_if(std::begin(centredWindows), std::end(centredWindows),
+                     [&](const Centred& row) { return row.width == desktop.x && row.height == desktop.y; });
     ASSERT_NE(row, std::end(centredWindows))
-        << "no expected position for a desktop of " << desktop.width << " x " << desktop.height;
+        << "no expected position for a desktop of " << desktop.x << " x " << desktop.y;
     EXPECT_EQ(game->window->getSize(), sf::Vector2u(500, 800));
     EXPECT_EQ(game->window->getPosition(), row->expected);
     EXPECT_EQ(fake.millisSlept, 0);
@@ -224,9 +230,10 @@ TEST(WindowPosition, CentresByHalvingEachSizeAndAllowsNegativeCoordinates)
 
 TEST(Hud, ShowsTheLabelFollowedDirectlyByTheSignedValue)
 {
-    sf::Text text;
+    const sf::Font font;
+    sf::Text text = sfml::makeText(font);
     text.setFillColor(sf::Color::Red);
-    text.setPosition(5, 770);
+    text.setPosition({5, 770});
     const std::pair<std::int32_t, const char*> rows[] = {
         {0, "Lives:0"}, {5, "Lives:5"}, {-1, "Lives:-1"}, {2147483647, "Lives:2147483647"}};
     for (const auto& [value, expected] : rows) {
@@ -246,11 +253,11 @@ TEST_F(StartScreen, PlaceBarrierPutsTheGapInOneOfThreeColumns)
     };
     const Row rows[] = {{0, 250, -225, 325}, {1, 166.66667f, -308.33331f, 241.66667f}, {2, 375, -100, 450},
                         {3, 250, -225, 325}, {4, 166.66667f, -308.33331f, 241.66667f}, {5, 375, -100, 450}};
-    game->zapp->setPosition(100, 100);
+    game->zapp->setPosition({100, 100});
     for (const Row& row : rows) {
         SCOPED_TRACE(row.placement);
-        game->leftBarb->setPosition(3, 4);
-        game->rightBarb->setPosition(5, 6);
+        game->leftBarb->setPosition({3, 4});
+        game->rightBarb->setPosition({5, 6});
         game->placement = row.placement;
         game->placeBarrier();
         EXPECT_FLOAT_EQ(game->gapX, row.gapX);
@@ -267,18 +274,18 @@ TEST_F(StartScreen, HelpTextShowsOnlyWhileStopped)
 {
     start(FullSizeWindow);
     sf::Texture captured;
-    captured.create(500, 800);
+    ASSERT_TRUE(sfml::makeTexture(captured, 500, 800));
     sf::Image shown;
     fake.onFrame = [&](const sf::RenderWindow& window) {
         captured.update(window);
         shown = captured.copyToImage();
     };
     const auto helpPixels = [&] {
-        const sf::FloatRect help = game->helpText.getGlobalBounds();
+        const sfml::Edges help = sfml::edges(game->helpText.getGlobalBounds());
         long bright = 0;
         for (unsigned y = static_cast<unsigned>(help.top); y < help.top + help.height; ++y)
             for (unsigned x = static_cast<unsigned>(help.left); x < help.left + help.width && x < 500; ++x) {
-                const sf::Color c = shown.getPixel(x, y);
+                const sf::Color c = sfml::pixel(shown, x, y);
                 bright += c.r > 240 && c.g > 240 && c.b > 240;
             }
         return bright;
@@ -304,22 +311,22 @@ TEST_F(StartScreen, RenderDrawsTheSpritesTheHudAndTheHelpBackToFront)
     KWELFoot& g = *game;
     for (sf::Texture* texture :
          {&g.backgroundTexture, &g.footTexture, &g.orthoticTexture, &g.barbTexture, &g.zappTexture}) {
-        sf::Image white;
-        white.create(texture->getSize().x, texture->getSize().y, sf::Color::White);
+        const sf::Image white = sfml::makeImage(texture->getSize().x, texture->getSize().y, sf::Color::White);
         ASSERT_TRUE(texture->loadFromImage(white)); // the same size, so the sprites keep their scales
     }
 
     struct Layer {
         const char* name;
         sf::Color colour;
-        sf::FloatRect covered;
-        sf::FloatRect solid; // where it shows its colour unmixed
+        sfml::Edges covered;
+        sfml::Edges solid; // where it shows its colour unmixed
     };
     std::vector<Layer> layers;
     const auto sprite = [&](const char* name, sf::Sprite& sprite, sf::Color colour, sf::Vector2f at) {
         sprite.setColor(colour);
         sprite.setPosition(at);
-        layers.push_back({name, colour, sprite.getGlobalBounds(), sprite.getGlobalBounds()});
+        layers.push_back(
+            {name, colour, sfml::edges(sprite.getGlobalBounds()), sfml::edges(sprite.getGlobalBounds())});
     };
     // A text becomes an upright bar: one "I" scaled to 60 x 300. Its ends
     // are round and its edges soft, so only its middle counts as solid.
@@ -327,11 +334,11 @@ TEST_F(StartScreen, RenderDrawsTheSpritesTheHudAndTheHelpBackToFront)
         text.setFillColor(colour);
         text.setString("I");
         text.setCharacterSize(100);
-        const sf::FloatRect glyph = text.getLocalBounds();
+        const sfml::Edges glyph = sfml::edges(text.getLocalBounds());
         const sf::Vector2f scale(60 / glyph.width, 300 / glyph.height);
         text.setScale(scale);
-        text.setPosition(at.x - glyph.left * scale.x, at.y - glyph.top * scale.y);
-        const sf::FloatRect drawn = text.getGlobalBounds();
+        text.setPosition({at.x - glyph.left * scale.x, at.y - glyph.top * scale.y});
+        const sfml::Edges drawn = sfml::edges(text.getGlobalBounds());
         layers.push_back(
             {name, colour, drawn, {drawn.left + 10, drawn.top + 50, drawn.width - 20, drawn.height - 100}});
     };
@@ -350,7 +357,7 @@ TEST_F(StartScreen, RenderDrawsTheSpritesTheHudAndTheHelpBackToFront)
 
     const sf::Vector2u size = g.window->getSize();
     sf::Texture captured;
-    ASSERT_TRUE(captured.create(size.x, size.y));
+    ASSERT_TRUE(sfml::makeTexture(captured, size.x, size.y));
     sf::Image shown;
     fake.onFrame = [&](const sf::RenderWindow& window) {
         captured.update(window);
@@ -362,10 +369,10 @@ TEST_F(StartScreen, RenderDrawsTheSpritesTheHudAndTheHelpBackToFront)
         for (unsigned y = 0; y < size.y; ++y)
             for (unsigned x = 0; x < size.x; ++x) {
                 const sf::Vector2f centre((x + 0.5f) * 500 / size.x, (y + 0.5f) * 800 / size.y);
-                const auto laterReaches = [&](const Layer& later) { return later.covered.contains(centre); };
-                if (layers[lower].solid.contains(centre) && layers[upper].solid.contains(centre) &&
+                const auto laterReaches = [&](const Layer& later) { return inside(later.covered, centre); };
+                if (inside(layers[lower].solid, centre) && inside(layers[upper].solid, centre) &&
                     std::none_of(layers.begin() + upper + 1, layers.end(), laterReaches))
-                    return shown.getPixel(x, y);
+                    return sfml::pixel(shown, x, y);
             }
         return std::nullopt;
     };
@@ -404,7 +411,7 @@ TEST_F(MissingAssets, MissingPictureShowsTheNoticeForFiveSecondsThenCloses)
 {
     folder.remove("resources/img/KWEL_zappimg.png");
     sf::Texture captured;
-    captured.create(500, 800);
+    ASSERT_TRUE(sfml::makeTexture(captured, 500, 800));
     sf::Image shown;
     fake.onFrame = [&](const sf::RenderWindow& window) {
         captured.update(window);
@@ -426,7 +433,7 @@ TEST_F(MissingAssets, MissingPictureShowsTheNoticeForFiveSecondsThenCloses)
     long cyan = 0, cyanOutside = 0;
     for (unsigned y = 0; y < 800; ++y)
         for (unsigned x = 0; x < 500; ++x) {
-            const sf::Color c = shown.getPixel(x, y);
+            const sf::Color c = sfml::pixel(shown, x, y);
             if (c.r < 60 && c.g > 180 && c.b > 180)
                 ++(y >= 400 && x >= 20 ? cyan : cyanOutside);
         }

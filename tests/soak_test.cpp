@@ -95,15 +95,16 @@ public:
     {
         if (std::bernoulli_distribution(0.2)(random)) {
             for (sf::Keyboard::Key key : keys)
-                fake.keys[key] = std::bernoulli_distribution(0.3)(random);
+                fake.keys[sfml::index(key)] = std::bernoulli_distribution(0.3)(random);
         }
         if (std::bernoulli_distribution(0.002)(random))
             fake.focused = !fake.focused;
     }
 
 private:
-    static constexpr sf::Keyboard::Key keys[] = {sf::Keyboard::Up, sf::Keyboard::Down, sf::Keyboard::Left,
-                                                 sf::Keyboard::Right, sf::Keyboard::Space};
+    static constexpr sf::Keyboard::Key keys[] = {sf::Keyboard::Key::Up, sf::Keyboard::Key::Down,
+                                                 sf::Keyboard::Key::Left, sf::Keyboard::Key::Right,
+                                                 sf::Keyboard::Key::Space};
     FakeSeam& fake;
     std::mt19937& random;
 };
@@ -159,9 +160,9 @@ TEST_F(Soak, AnHourOfPlayAndMashingKeepsTheRulesAndStaysFlat)
             masher.mash();
         } else if (game->stopped) {
             fake.releaseAll();
-            fake.press(sf::Keyboard::Space);
+            fake.press(sf::Keyboard::Key::Space);
         } else {
-            fake.release(sf::Keyboard::Space);
+            fake.release(sf::Keyboard::Key::Space);
             autopilot.steer();
         }
         if (std::bernoulli_distribution(0.0002)(random)) {

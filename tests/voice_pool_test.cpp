@@ -1,6 +1,7 @@
 // Cues share a small fixed set of voices: busy ones are never taken, ended
 // ones are used again, and a flood of cues neither fails nor grows.
 
+#include "SfmlCompat.h"
 #include "VoicePool.h"
 
 #include <SFML/System/Clock.hpp>
@@ -8,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <vector>
 
 namespace {
@@ -16,11 +18,11 @@ namespace {
 sf::SoundBuffer tone(sf::Time length)
 {
     const unsigned rate = 44100;
-    std::vector<sf::Int16> samples(static_cast<std::size_t>(rate * length.asSeconds()), 0);
+    std::vector<std::int16_t> samples(static_cast<std::size_t>(rate * length.asSeconds()), 0);
     for (std::size_t i = 0; i < samples.size(); ++i)
-        samples[i] = static_cast<sf::Int16>(i % 100 < 50 ? 1000 : -1000);
+        samples[i] = static_cast<std::int16_t>(i % 100 < 50 ? 1000 : -1000);
     sf::SoundBuffer buffer;
-    EXPECT_TRUE(buffer.loadFromSamples(samples.data(), samples.size(), 1, rate));
+    EXPECT_TRUE(sfml::loadMonoSamples(buffer, samples.data(), samples.size(), rate));
     return buffer;
 }
 
@@ -55,20 +57,29 @@ TEST(VoicePool, FloodOfCuesUsesAtMostTheFixedVoices)
     EXPECT_EQ(pool.busyVoices(), 1u) << "ended voices play again";
 }
 
-TEST(VoicePool, ReleasedBufferFreesItsVoicesForAnother)
+// A game lets its voices go before it releases its buffers; the next game's
+// buffers, even where they take the old ones' places in memory, get every
+// group anew.
+TEST(VoicePool, ReleasingEveryVoiceFreesEveryGroupForNewBuffers)
 {
     VoicePool pool;
-    std::vector<sf::SoundBuffer> buffers;
-    for (int i = 0; i < 6; ++i)
-        buffers.push_back(tone(sf::milliseconds(200)));
-    for (const sf::SoundBuffer& buffer : buffers)
+    auto buffers = std::make_unique<std::vector<sf::SoundBuffer>>();
+    for (std::size_t i = 0; i < VoicePool::buffers; ++i)
+        buffers->push_back(tone(sf::milliseconds(300)));
+    for (const sf::SoundBuffer& buffer : *buffers)
         pool.play(buffer);
-    ASSERT_EQ(pool.busyVoices(), 6u);
+    ASSERT_EQ(pool.busyVoices(), VoicePool::buffers);
 
-    buffers.pop_back(); // releasing a buffer stops its cues
-    EXPECT_EQ(pool.busyVoices(), 5u);
-    const sf::SoundBuffer replacement = tone(sf::milliseconds(200));
-    pool.play(replacement);
-    pool.play(replacement);
-    EXPECT_EQ(pool.busyVoices(), 7u);
+    pool.releaseAll();
+    EXPECT_EQ(pool.busyVoices(), 0u);
+    buffers.reset();
+
+    std::vector<sf::SoundBuffer> next;
+    for (std::size_t i = 0; i < VoicePool::buffers; ++i)
+        next.push_back(tone(sf::milliseconds(300)));
+    for (const sf::SoundBuffer& buffer : next)
+        for (std::size_t cue = 0; cue < 2; ++cue)
+            pool.play(buffer);
+    EXPECT_EQ(pool.voicesThat(sf::Sound::Status::Playing), 2 * VoicePool::buffers);
+    pool.releaseAll();
 }

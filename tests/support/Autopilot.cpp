@@ -3,8 +3,8 @@
 #include <cmath>
 
 namespace {
-const sf::Keyboard::Key arrows[] = {sf::Keyboard::Up, sf::Keyboard::Down, sf::Keyboard::Left,
-                                    sf::Keyboard::Right};
+const sf::Keyboard::Key arrows[] = {sf::Keyboard::Key::Up, sf::Keyboard::Key::Down, sf::Keyboard::Key::Left,
+                                    sf::Keyboard::Key::Right};
 }
 
 void Autopilot::hold(sf::Keyboard::Key key)
@@ -17,31 +17,31 @@ void Autopilot::hold(sf::Keyboard::Key key)
 void Autopilot::lineUp(float x, float wantedX, float tolerance, sf::Keyboard::Key whenLinedUp)
 {
     if (x < wantedX - tolerance)
-        hold(sf::Keyboard::Right);
+        hold(sf::Keyboard::Key::Right);
     else if (x > wantedX + tolerance)
-        hold(sf::Keyboard::Left);
+        hold(sf::Keyboard::Key::Left);
     else
         hold(whenLinedUp);
 }
 
 void Autopilot::steer()
 {
-    const sf::FloatRect foot = game.foot->getGlobalBounds();
-    const sf::FloatRect left = game.leftBarb->getGlobalBounds();
-    const sf::FloatRect right = game.rightBarb->getGlobalBounds();
-    const sf::FloatRect zapp = game.zapp->getGlobalBounds();
+    const sfml::Edges foot = sfml::edges(game.foot->getGlobalBounds());
+    const sfml::Edges left = sfml::edges(game.leftBarb->getGlobalBounds());
+    const sfml::Edges right = sfml::edges(game.rightBarb->getGlobalBounds());
+    const sfml::Edges zapp = sfml::edges(game.zapp->getGlobalBounds());
     const float barrierBottom = left.top + left.height;
 
     if (foot.top >= barrierBottom) {
         // Below the barrier: over the target, then down onto it.
-        lineUp(foot.left, game.targetOrthotic->getPosition().x, 1.5f, sf::Keyboard::Down);
+        lineUp(foot.left, game.targetOrthotic->getPosition().x, 1.5f, sf::Keyboard::Key::Down);
         return;
     }
 
     // Far above the barrier: straight down; centring there would only let
     // a fast barrier climb to meet the foot high in the field.
     if (foot.top + foot.height < left.top - 150) {
-        hold(sf::Keyboard::Down);
+        hold(sf::Keyboard::Key::Down);
         return;
     }
 
@@ -51,7 +51,7 @@ void Autopilot::steer()
     const float gapMiddle = (left.left + left.width + right.left) * 0.5f;
     const float wantedX = gapMiddle - foot.width * 0.5f;
     if (std::fabs(foot.left - wantedX) > 1.5f) {
-        lineUp(foot.left, wantedX, 1.5f, sf::Keyboard::Down);
+        lineUp(foot.left, wantedX, 1.5f, sf::Keyboard::Key::Down);
         return;
     }
     // A zapp blocks the gap until the next step; wait above it, far enough
@@ -61,11 +61,11 @@ void Autopilot::steer()
     if (zappAhead) {
         const float clearance = zapp.top - (foot.top + foot.height);
         if (clearance < game.riseStep + 6)
-            hold(sf::Keyboard::Up);
+            hold(sf::Keyboard::Key::Up);
         else
             for (sf::Keyboard::Key arrow : arrows)
                 seam.release(arrow);
         return;
     }
-    hold(sf::Keyboard::Down);
+    hold(sf::Keyboard::Key::Down);
 }

@@ -28,16 +28,16 @@ void FakeSeam::sleepMillis(long milliseconds)
         return;
     }
     millisSlept += milliseconds;
-    advance(sf::milliseconds(static_cast<sf::Int32>(milliseconds)));
+    advance(sf::milliseconds(static_cast<std::int32_t>(milliseconds)));
 }
 
-bool FakeSeam::pollEvent(sf::Window& window, sf::Event& event)
+bool FakeSeam::pollEvent(sf::Window& window, GameEvent& event)
 {
-    if (windowEvents == WindowEvents::Given && window.pollEvent(event))
+    if (windowEvents == WindowEvents::Given && sfml::pollEvent(window, event))
         return true;
     if (windowEvents == WindowEvents::Dropped) {
-        sf::Event dropped;
-        while (window.pollEvent(dropped)) {
+        GameEvent dropped;
+        while (sfml::pollEvent(window, dropped)) {
         }
     }
     if (nextEvent == events.size()) {
@@ -65,13 +65,13 @@ bool FakeSeam::hasFocus(const sf::Window& window)
 bool FakeSeam::isKeyPressed(sf::Keyboard::Key key)
 {
     if (!askWindow && !realKeys)
-        return keys[key];
+        return keys[sfml::index(key)];
     if (onAsking)
         onAsking(true);
     const bool pressed = sf::Keyboard::isKeyPressed(key);
     if (onAsking)
         onAsking(false);
-    return realKeys ? pressed : keys[key];
+    return realKeys ? pressed : keys[sfml::index(key)];
 }
 
 void FakeSeam::playCue(const sf::SoundBuffer& buffer)
@@ -102,20 +102,25 @@ void FakeSeam::stopCues()
         voices->stopAll();
 }
 
+void FakeSeam::releaseCues()
+{
+    if (voices != nullptr)
+        voices->releaseAll();
+}
+
 void FakeSeam::press(sf::Keyboard::Key key)
 {
-    if (!keys[key] && focused)
+    if (!keys[sfml::index(key)] && focused)
         keyEvent(key);
-    keys[key] = true;
+    keys[sfml::index(key)] = true;
 }
 
 void FakeSeam::keyEvent(sf::Keyboard::Key key, bool alt)
 {
-    // Field by field: SFML 2.6 has one more, the scancode.
-    sf::Event event{};
-    event.type = sf::Event::KeyPressed;
-    event.key.code = key;
-    event.key.alt = alt;
+    GameEvent event;
+    event.type = GameEvent::Type::KeyPressed;
+    event.key = key;
+    event.alt = alt;
     events.push_back(event);
 }
 
@@ -123,27 +128,28 @@ void FakeSeam::connectPad(unsigned pad)
 {
     pads[pad] = Pad();
     pads[pad].connected = true;
-    sf::Event event;
-    event.type = sf::Event::JoystickConnected;
-    event.joystickConnect.joystickId = pad;
+    GameEvent event;
+    event.type = GameEvent::Type::PadConnected;
+    event.pad = pad;
     events.push_back(event);
 }
 
 void FakeSeam::disconnectPad(unsigned pad)
 {
     pads[pad] = Pad();
-    sf::Event event;
-    event.type = sf::Event::JoystickDisconnected;
-    event.joystickConnect.joystickId = pad;
+    GameEvent event;
+    event.type = GameEvent::Type::PadDisconnected;
+    event.pad = pad;
     events.push_back(event);
 }
 
 void FakeSeam::pressPadButton(unsigned pad, unsigned button)
 {
     if (!pads[pad].buttons[button]) {
-        sf::Event event;
-        event.type = sf::Event::JoystickButtonPressed;
-        event.joystickButton = {pad, button};
+        GameEvent event;
+        event.type = GameEvent::Type::PadButtonPressed;
+        event.pad = pad;
+        event.button = button;
         events.push_back(event);
     }
     pads[pad].buttons[button] = true;
@@ -151,17 +157,16 @@ void FakeSeam::pressPadButton(unsigned pad, unsigned button)
 
 void FakeSeam::resize(unsigned width, unsigned height)
 {
-    sf::Event event;
-    event.type = sf::Event::Resized;
-    event.size.width = width;
-    event.size.height = height;
+    GameEvent event;
+    event.type = GameEvent::Type::Resized;
+    event.size = {width, height};
     events.push_back(event);
 }
 
 void FakeSeam::closeRequest()
 {
-    sf::Event event;
-    event.type = sf::Event::Closed;
+    GameEvent event;
+    event.type = GameEvent::Type::Closed;
     events.push_back(event);
 }
 

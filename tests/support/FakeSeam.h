@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Seam.h"
+#include "SfmlCompat.h"
 #include "VoicePool.h"
 
 #include <SFML/System/Clock.hpp>
@@ -37,7 +38,7 @@ public:
     std::array<Pad, sf::Joystick::Count> pads{};
     // The window events the game sees, in order. Once all are read the list
     // starts anew, keeping its memory, so a long run allocates nothing here.
-    std::vector<sf::Event> events;
+    std::vector<GameEvent> events;
     unsigned frameLimit = 0;
     sf::Time frameTime = sf::microseconds(16667);
 
@@ -77,7 +78,7 @@ public:
     // told of the press (an event) if it has the focus. A key held down
     // makes no more presses.
     void press(sf::Keyboard::Key key);
-    void release(sf::Keyboard::Key key) { keys[key] = false; }
+    void release(sf::Keyboard::Key key) { keys[sfml::index(key)] = false; }
     void releaseAll() { keys.fill(false); }
     // A pad plugged in or pulled out, a button pressed or let go, as SFML
     // tells of them: whatever has the focus.
@@ -95,16 +96,20 @@ public:
     sf::Time now() override;
     long processClock() override;
     void sleepMillis(long milliseconds) override;
-    bool pollEvent(sf::Window& window, sf::Event& event) override;
+    bool pollEvent(sf::Window& window, GameEvent& event) override;
     bool hasFocus(const sf::Window& window) override;
     bool isKeyPressed(sf::Keyboard::Key key) override;
     bool isPadConnected(unsigned pad) override { return pads[pad].connected; }
-    float padAxis(unsigned pad, sf::Joystick::Axis axis) override { return pads[pad].axes[axis]; }
+    float padAxis(unsigned pad, sf::Joystick::Axis axis) override
+    {
+        return pads[pad].axes[sfml::index(axis)];
+    }
     bool isPadButtonPressed(unsigned pad, unsigned button) override { return pads[pad].buttons[button]; }
     void playCue(const sf::SoundBuffer& buffer) override;
     void pauseCues() override;
     void resumeCues() override;
     void stopCues() override;
+    void releaseCues() override;
     void warningBox(const char* caption, const char* text) override { boxes.push_back({caption, text}); }
     unsigned frameRateLimit() override { return frameLimit; }
     void beforeDisplay(const sf::RenderWindow& window) override;

@@ -51,13 +51,13 @@ std::vector<std::string> namesIn(const fs::path& folder)
 
 void placeFoot(KWELFoot& game, float x, float y)
 {
-    game.foot->setPosition(x, y);
-    game.wornOrthotic->setPosition(x, y);
+    game.foot->setPosition({x, y});
+    game.wornOrthotic->setPosition({x, y});
 }
 
 void startPlaying(KWELFoot& game, FakeSeam& seam)
 {
-    seam.press(sf::Keyboard::Space);
+    seam.press(sf::Keyboard::Key::Space);
     game.processEvents();
     seam.releaseAll();
     seam.cues.clear();
@@ -99,8 +99,7 @@ void GameTest::tap(sf::Keyboard::Key key)
 
 void GameTest::click()
 {
-    sf::Event event;
-    event.type = sf::Event::MouseButtonPressed;
-    event.mouseButton = {sf::Mouse::Left, 250, 400};
+    GameEvent event;
+    event.type = GameEvent::Type::MouseButtonPressed;
     fake.events.push_back(event);
 }

@@ -66,7 +66,7 @@ protected:
     void settle() { frames(20); }
     // One frame with the key down, then one with it up again.
     void tap(sf::Keyboard::Key key);
-    // A left click in the middle of the field, told of in the next frame.
+    // A click on the window, told of in the next frame.
     void click();
     // The sprite's top-left corner.
     static sf::Vector2f at(const std::shared_ptr<sf::Sprite>& sprite) { return sprite->getPosition(); }
@@ -78,7 +78,7 @@ protected:
 };
 
 // A sprite's rectangle on the play-field.
-inline sf::FloatRect bounds(const std::shared_ptr<sf::Sprite>& sprite)
+inline sfml::Edges bounds(const std::shared_ptr<sf::Sprite>& sprite)
 {
-    return sprite->getGlobalBounds();
+    return sfml::edges(sprite->getGlobalBounds());
 }

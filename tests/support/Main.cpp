@@ -3,7 +3,8 @@
 // back what the process lends each test in turn; a test that did not fails,
 // saying what it left behind.
 
-#include <alc.h>
+#include "SoundDevice.h"
+
 #include <gtest/gtest.h>
 
 #include <csignal>
@@ -62,8 +63,9 @@ ProcessState processState()
     itimerval timer{};
     getitimer(ITIMER_REAL, &timer);
     state["the alarm"] = timer.it_value.tv_sec != 0 || timer.it_value.tv_usec != 0 ? "set" : "not set";
-    // Sockets are left out: the X connections that SFML and the game open
-    // with their first window stay open to the end of the process.
+    // Left out, as they stay open to the end of the process once the first
+    // window is made: sockets (the X connections of SFML and the game) and
+    // anonymous memory (newer Mesa's renderer keeps some as a descriptor).
     if (DIR* descriptors = opendir("/proc/self/fd")) {
         while (const dirent* entry = readdir(descriptors)) {
             if (entry->d_name[0] == '.' || std::atoi(entry->d_name) == dirfd(descriptors))
@@ -71,14 +73,12 @@ ProcessState processState()
             char target[4096];
             const ssize_t length = readlinkat(dirfd(descriptors), entry->d_name, target, sizeof target);
             const std::string leadsTo(target, length > 0 ? static_cast<std::size_t>(length) : 0);
-            if (leadsTo.rfind("socket:", 0) != 0)
+            if (leadsTo.rfind("socket:", 0) != 0 && leadsTo.rfind("/memfd:", 0) != 0)
                 state[std::string("descriptor ") + entry->d_name] = leadsTo;
         }
         closedir(descriptors);
     }
-    // SFML keeps OpenAL's context current while any sound or sound buffer
-    // lives.
-    state["OpenAL"] = alcGetCurrentContext() != nullptr ? "in use" : "not in use";
+    state["the sound device"] = soundDeviceInUse() ? "in use" : "not in use";
     return state;
 }
 
@@ -116,6 +116,7 @@ class ProcessStateCheck : public ::testing::EmptyTestEventListener {
 int main(int argc, char** argv)
 {
     ::testing::InitGoogleTest(&argc, argv);
+    playSoundNowhere();
     ::testing::UnitTest::GetInstance()->listeners().Append(new ProcessStateCheck);
     return RUN_ALL_TESTS();
 }

@@ -1,0 +1,273 @@
+#include "SfmlCompat.h"
+
+#include <SFML/Window/Event.hpp>
+#include <SFML/Window/VideoMode.hpp>
+
+namespace sfml {
+
+namespace {
+
+constexpr unsigned bitsPerPixel = 32;
+
+} // namespace
+
+#if SFML_VERSION_MAJOR >= 3
+
+Edges edges(const sf::FloatRect& rect)
+{
+    return {rect.position.x, rect.position.y, rect.size.x, rect.size.y};
+}
+
+bool overlap(const sf::FloatRect& a, const sf::FloatRect& b)
+{
+    return a.findIntersection(b).has_value();
+}
+
+sf::Vector2u desktopSize()
+{
+    return sf::VideoMode::getDesktopMode().size;
+}
+
+std::shared_ptr<sf::RenderWindow> makeWindow(sf::Vector2u size, const char* title, std::uint32_t style)
+{
+    return std::make_shared<sf::RenderWindow>(sf::VideoMode(size, bitsPerPixel), title, style,
+                                              sf::State::Windowed, sf::ContextSettings());
+}
+
+void remakeWindow(sf::RenderWindow& window, sf::Vector2u size, const char* title, std::uint32_t style)
+{
+    window.create(sf::VideoMode(size, bitsPerPixel), title, style, sf::State::Windowed,
+                  sf::ContextSettings());
+}
+
+void remakeFullscreen(sf::RenderWindow& window, const char* title)
+{
+    window.create(sf::VideoMode::getDesktopMode(), title, sf::State::Fullscreen, sf::ContextSettings());
+}
+
+void setIcon(sf::RenderWindow& window, unsigned size, const std::uint8_t* pixels)
+{
+    const sf::Image icon({size, size}, pixels);
+    window.setIcon(icon);
+}
+
+bool openFont(sf::Font& font, const std::string& path)
+{
+    return font.openFromFile(path);
+}
+
+sf::Text makeText(const sf::Font& font)
+{
+    return sf::Text(font);
+}
+
+sf::Image makeImage(unsigned width, unsigned height, sf::Color colour)
+{
+    return sf::Image({width, height}, colour);
+}
+
+sf::Color pixel(const sf::Image& image, unsigned x, unsigned y)
+{
+    return image.getPixel({x, y});
+}
+
+bool loadMonoSamples(sf::SoundBuffer& buffer, const std::int16_t* samples, std::size_t count, unsigned rate)
+{
+    return buffer.loadFromSamples(samples, count, 1, rate, {sf::SoundChannel::Mono});
+}
+
+bool makeTexture(sf::Texture& texture, unsigned width, unsigned height)
+{
+    return texture.resize({width, height});
+}
+
+bool makeRenderTexture(sf::RenderTexture& target, unsigned width, unsigned height)
+{
+    return target.resize({width, height});
+}
+
+const sf::Texture* textureOf(const sf::Sprite& sprite)
+{
+    return &sprite.getTexture();
+}
+
+const sf::Font* fontOf(const sf::Text& text)
+{
+    return &text.getFont();
+}
+
+float rotationOf(const sf::Sprite& sprite)
+{
+    return sprite.getRotation().asDegrees();
+}
+
+bool pollEvent(sf::Window& window, GameEvent& event)
+{
+    const std::optional<sf::Event> polled = window.pollEvent();
+    if (!polled)
+        return false;
+    event = GameEvent();
+    if (polled->is<sf::Event::Closed>()) {
+        event.type = GameEvent::Type::Closed;
+    } else if (const auto* resized = polled->getIf<sf::Event::Resized>()) {
+        event.type = GameEvent::Type::Resized;
+        event.size = resized->size;
+    } else if (const auto* key = polled->getIf<sf::Event::KeyPressed>()) {
+        event.type = GameEvent::Type::KeyPressed;
+        event.key = key->code;
+        event.alt = key->alt;
+    } else if (polled->is<sf::Event::MouseButtonPressed>()) {
+        event.type = GameEvent::Type::MouseButtonPressed;
+    } else if (const auto* button = polled->getIf<sf::Event::JoystickButtonPressed>()) {
+        event.type = GameEvent::Type::PadButtonPressed;
+        event.pad = button->joystickId;
+        event.button = button->button;
+    } else if (const auto* connected = polled->getIf<sf::Event::JoystickConnected>()) {
+        event.type = GameEvent::Type::PadConnected;
+        event.pad = connected->joystickId;
+    } else if (const auto* disconnected = polled->getIf<sf::Event::JoystickDisconnected>()) {
+        event.type = GameEvent::Type::PadDisconnected;
+        event.pad = disconnected->joystickId;
+    }
+    return true;
+}
+
+#else
+
+Edges edges(const sf::FloatRect& rect)
+{
+    return {rect.left, rect.top, rect.width, rect.height};
+}
+
+bool overlap(const sf::FloatRect& a, const sf::FloatRect& b)
+{
+    return a.intersects(b);
+}
+
+sf::Vector2u desktopSize()
+{
+    const sf::VideoMode desktop = sf::VideoMode::getDesktopMode();
+    return {desktop.width, desktop.height};
+}
+
+std::shared_ptr<sf::RenderWindow> makeWindow(sf::Vector2u size, const char* title, std::uint32_t style)
+{
+    return std::make_shared<sf::RenderWindow>(sf::VideoMode(size.x, size.y, bitsPerPixel), title, style,
+                                              sf::ContextSettings());
+}
+
+void remakeWindow(sf::RenderWindow& window, sf::Vector2u size, const char* title, std::uint32_t style)
+{
+    window.create(sf::VideoMode(size.x, size.y, bitsPerPixel), title, style, sf::ContextSettings());
+}
+
+void remakeFullscreen(sf::RenderWindow& window, const char* title)
+{
+    window.create(sf::VideoMode::getDesktopMode(), title, sf::Style::Fullscreen, sf::ContextSettings());
+}
+
+void setIcon(sf::RenderWindow& window, unsigned size, const std::uint8_t* pixels)
+{
+    sf::Image icon;
+    icon.create(size, size, pixels);
+    window.setIcon(icon.getSize().x, icon.getSize().y, icon.getPixelsPtr());
+}
+
+bool openFont(sf::Font& font, const std::string& path)
+{
+    return font.loadFromFile(path);
+}
+
+sf::Text makeText(const sf::Font& font)
+{
+    sf::Text text;
+    text.setFont(font);
+    return text;
+}
+
+sf::Image makeImage(unsigned width, unsigned height, sf::Color colour)
+{
+    sf::Image image;
+    image.create(width, height, colour);
+    return image;
+}
+
+sf::Color pixel(const sf::Image& image, unsigned x, unsigned y)
+{
+    return image.getPixel(x, y);
+}
+
+bool loadMonoSamples(sf::SoundBuffer& buffer, const std::int16_t* samples, std::size_t count, unsigned rate)
+{
+    return buffer.loadFromSamples(samples, count, 1, rate);
+}
+
+bool makeTexture(sf::Texture& texture, unsigned width, unsigned height)
+{
+    return texture.create(width, height);
+}
+
+bool makeRenderTexture(sf::RenderTexture& target, unsigned width, unsigned height)
+{
+    return target.create(width, height);
+}
+
+const sf::Texture* textureOf(const sf::Sprite& sprite)
+{
+    return sprite.getTexture();
+}
+
+const sf::Font* fontOf(const sf::Text& text)
+{
+    return text.getFont();
+}
+
+float rotationOf(const sf::Sprite& sprite)
+{
+    return sprite.getRotation();
+}
+
+bool pollEvent(sf::Window& window, GameEvent& event)
+{
+    sf::Event polled;
+    if (!window.pollEvent(polled))
+        return false;
+    event = GameEvent();
+    switch (polled.type) {
+    case sf::Event::Closed:
+        event.type = GameEvent::Type::Closed;
+        break;
+    case sf::Event::Resized:
+        event.type = GameEvent::Type::Resized;
+        event.size = {polled.size.width, polled.size.height};
+        break;
+    case sf::Event::KeyPressed:
+        event.type = GameEvent::Type::KeyPressed;
+        event.key = polled.key.code;
+        event.alt = polled.key.alt;
+        break;
+    case sf::Event::MouseButtonPressed:
+        event.type = GameEvent::Type::MouseButtonPressed;
+        break;
+    case sf::Event::JoystickButtonPressed:
+        event.type = GameEvent::Type::PadButtonPressed;
+        event.pad = polled.joystickButton.joystickId;
+        event.button = polled.joystickButton.button;
+        break;
+    case sf::Event::JoystickConnected:
+        event.type = GameEvent::Type::PadConnected;
+        event.pad = polled.joystickConnect.joystickId;
+        break;
+    case sf::Event::JoystickDisconnected:
+        event.type = GameEvent::Type::PadDisconnected;
+        event.pad = polled.joystickConnect.joystickId;
+        break;
+    default:
+        break;
+    }
+    return true;
+}
+
+#endif
+
+} // namespace sfml
