@@ -1,6 +1,8 @@
 // Cues share a small fixed set of voices: busy ones are never taken, ended
-// ones are used again, and a flood of cues neither fails nor grows.
+// ones are used again, a flood of cues neither fails nor grows, and a game
+// lets its voices go before it releases the sounds they play.
 
+#include "GameTest.h"
 #include "SfmlCompat.h"
 #include "VoicePool.h"
 
@@ -82,4 +84,28 @@ TEST(VoicePool, ReleasingEveryVoiceFreesEveryGroupForNewBuffers)
             pool.play(buffer);
     EXPECT_EQ(pool.voicesThat(sf::Sound::Status::Playing), 2 * VoicePool::buffers);
     pool.releaseAll();
+}
+
+// The shipped game plays on voices that outlive it. As it goes it lets them
+// go before its sounds: the start-up jingle's group is free again, and six
+// new sounds each find one.
+using GameVoices = GameTest;
+
+TEST_F(GameVoices, AGameLetsGoOfItsVoicesBeforeItsSounds)
+{
+    VoicePool voices;
+    fake.voices = &voices;
+    start();
+    ASSERT_EQ(voices.busyVoices(), 1u) << "the start-up jingle sounds";
+    game.reset();
+    EXPECT_EQ(voices.busyVoices(), 0u);
+
+    std::vector<sf::SoundBuffer> next;
+    for (std::size_t i = 0; i < VoicePool::buffers; ++i)
+        next.push_back(tone(sf::milliseconds(300)));
+    for (const sf::SoundBuffer& buffer : next)
+        voices.play(buffer);
+    EXPECT_EQ(voices.voicesThat(sf::Sound::Status::Playing), VoicePool::buffers);
+    voices.releaseAll();
+    fake.voices = nullptr;
 }
