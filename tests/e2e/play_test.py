@@ -35,9 +35,15 @@ def case_window(play):
         wait_for(lambda: game.geometry(window), lambda g: g == (710, 140, 500, 800), 5,
                  "the window's (x, y, width, height)")
 
-        # SFML may show the window where the game puts it before the game has given it its icon.
-        width, height, pixels = wait_for(lambda: game.icon(window), lambda icon: icon is not None, 5, "an icon")
-        check((width, height, len(pixels)) == (128, 128, 128 * 128), f"the icon is {width} x {height}")
+    # The icon as a desktop shows it: SFML 3 offers it in full colour only where a window manager runs.
+    with play(window_manager="openbox") as game:
+        window = game.find_window()
+        # SFML may show the window before the game has given it its icon, with none or (SFML 3) one of SFML's
+        # own, 48 x 48.
+        wait_for(lambda: (game.icon(window) or (None, None))[:2], lambda size: size == (128, 128), 10,
+                 "the size of the window's icon")
+        _, _, pixels = game.icon(window)
+        check(len(pixels) == 128 * 128, f"the icon has {len(pixels)} pixels")
         check(all(p >> 24 == 0xFF for p in pixels), "the icon has see-through pixels")
         colours = {name: sum(p == argb for p in pixels) for name, argb in
                    (("skin", 0xFFFFCC98), ("insole blue", 0xFF00CCFF), ("white", 0xFFFFFFFF))}
