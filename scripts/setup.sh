@@ -1,13 +1,23 @@
 #!/usr/bin/env bash
-# Installs what the game needs: `setup.sh play` to build and play it,
-# `setup.sh test` to run its tests as well, `setup.sh package` to build
-# its Debian package, `setup.sh windows` to cross-compile its Windows build.
-# Installs only what is missing.
+# Installs what the game needs, only what is missing:
+#   setup.sh play      to build and play it;
+#   setup.sh dev       to run its unit tests as well (the quick loop);
+#   setup.sh linux     to run every test of the Linux build: the unit tests,
+#                      the shipped binary's and the play tests (what the
+#                      SFML 3 part of the test command installs in Debian sid);
+#   setup.sh test      everything the test command runs: the above, the
+#                      sanitizers, the fuzzer, the Debian package, the Windows
+#                      zip and Wine, and the Debian sid chroot;
+#   setup.sh package   to build its Debian package;
+#   setup.sh windows   to cross-compile its Windows build.
 set -euo pipefail
 
 play_packages=(g++ cmake make libsfml-dev libx11-dev x11-utils)
-test_packages=(ccache googletest libgtest-dev libopenal-dev xvfb xdotool libxtst6 openbox dpkg-dev file lintian man-db groff-base desktop-file-utils appstream python3 imagemagick tesseract-ocr clang libclang-rt-dev valgrind)
+# With SFML 2 the unit tests ask OpenAL whether a sound is still alive.
+dev_packages=(ccache googletest libgtest-dev libopenal-dev xvfb python3)
+linux_packages=(xdotool libxtst6 openbox imagemagick tesseract-ocr valgrind)
 package_packages=(dpkg-dev file lintian)
+test_packages=(man-db groff-base desktop-file-utils appstream clang libclang-rt-dev debootstrap)
 windows_packages=(g++ cmake make dpkg-dev g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 zip)
 # The Windows build's tests: the zip played under Wine, and the sources
 # served from a Debian repository of the test's own (apt-ftparchive).
@@ -16,11 +26,16 @@ windows_test_packages=(wine wine64 unzip xvfb xdotool x11-utils imagemagick tess
 packages=("${play_packages[@]}")
 case "${1:-play}" in
 play) ;;
-test) packages+=("${test_packages[@]}" "${windows_packages[@]}" "${windows_test_packages[@]}") ;;
+dev) packages+=("${dev_packages[@]}") ;;
+linux) packages+=("${dev_packages[@]}" "${linux_packages[@]}") ;;
+test)
+    packages+=("${dev_packages[@]}" "${linux_packages[@]}" "${package_packages[@]}" "${test_packages[@]}"
+        "${windows_packages[@]}" "${windows_test_packages[@]}")
+    ;;
 package) packages+=("${package_packages[@]}") ;;
 windows) packages+=("${windows_packages[@]}") ;;
 *)
-    echo "usage: $0 [play|test|package|windows]" >&2
+    echo "usage: $0 [play|dev|linux|test|package|windows]" >&2
     exit 2
     ;;
 esac
@@ -28,11 +43,11 @@ esac
 if ! command -v dpkg-query >/dev/null || ! command -v apt-get >/dev/null; then
     echo "Not a Debian or Ubuntu system: please install these yourself (names as Debian gives them):" >&2
     echo "  ${packages[*]}" >&2
-    echo "(a C++17 compiler, CMake 3.18 or later, SFML 2.5 or 2.6 (not 3) with its development files," >&2
-    echo " the X11 development files; for the tests GoogleTest, OpenAL's development files, Xvfb, xdotool," >&2
+    echo "(a C++17 compiler, CMake 3.22 or later, SFML 2.5, 2.6 or 3 with its development files, the X11" >&2
+    echo " development files; for the tests GoogleTest, with SFML 2 OpenAL's development files, Xvfb, xdotool," >&2
     echo " the XTEST library, Python 3, ImageMagick, Tesseract, clang with its libFuzzer runtime and valgrind;" >&2
     echo " for the Windows build MinGW-w64 with POSIX threads, zip and Debian's apt-get source; Wine," >&2
-    echo " apt-ftparchive and git to test it)" >&2
+    echo " apt-ftparchive and git to test it; debootstrap for the Debian sid chroot)" >&2
     exit 0
 fi
 

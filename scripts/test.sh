@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Sets up what is missing, builds the game and its tests and runs them all,
-# in four parts side by side, each building and then testing:
+# in five parts side by side, each building and then testing:
 #   1. every test on the plain build (build/test), among them a short session
 #      of the real game under valgrind's memcheck;
 #   2. the tests of the game's code again (the `unit` and `binary` labels),
@@ -11,7 +11,10 @@
 #   4. the Windows zip, cross-compiled by scripts/windows.sh (build/windows),
 #      then checked, its sources fetched from a repository of the test's own
 #      and the zip made again from two clones (`windows` label); it is played
-#      under Wine (`wine` label) once the other parts have ended.
+#      under Wine (`wine` label) once the other parts have ended;
+#   5. the game on SFML 3: built and its unit, binary and play tests run in a
+#      Debian sid chroot by scripts/sid.sh (skipped with a warning when no
+#      chroot can be made).
 # Much of the first part waits on real time (games played through X, the
 # game under valgrind), so the parts share two cores well. The Windows build
 # and the tests that build it again take only the time the others leave (they
@@ -88,6 +91,7 @@ start "plain build" plain "$@"
 start "sanitized build" sanitized "$@"
 start "record reader under libFuzzer" fuzz "$@"
 start "Windows zip" windows "$@"
+start "SFML 3 in Debian sid" "$root/scripts/sid.sh" "$@"
 
 failed=()
 for i in "${!names[@]}"; do

@@ -1,0 +1,119 @@
+#!/usr/bin/env bash
+# Builds the game and runs its unit, binary and play tests in Debian's
+# development release (sid), which ships SFML 3 and no SFML 2: the test
+# command's SFML 3 part. Extra arguments go to ctest.
+#
+# The tests run in a chroot kept per user beside the other caches
+# (~/.cache/kwel-pebblor/sid, or under $XDG_CACHE_HOME), made with
+# debootstrap from the archive this machine's apt uses and made anew once it
+# is a week old. The archive may serve a sid whose Release file has expired;
+# that is accepted knowingly, inside the chroot only. If no chroot can be
+# made (the archive unreachable), this says so in one line and ends with 0:
+# the part is skipped, with a warning. Making the chroot and running in it
+# need root: through sudo when this is not run as root.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+
+cache=${KWEL_SID_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/kwel-pebblor}
+if [ "$(id -u)" -ne 0 ]; then
+    exec sudo KWEL_SID_CACHE="$cache" "$0" "$@"
+fi
+chroot_dir=$cache/sid
+fresh_days=7
+jobs=$(nproc)
+
+# Whether anything is mounted at or under a folder: such a chroot must not
+# be deleted, or the deletion would reach into what is mounted.
+mounted_under() {
+    awk -v dir="$1" '$2 == dir || index($2, dir "/") == 1 { found = 1 } END { exit !found }' /proc/self/mounts
+}
+
+remove_chroot() {
+    if mounted_under "$1"; then
+        echo "sid: $1 still has something mounted in it; leaving it" >&2
+        return 1
+    fi
+    rm -rf "$1"
+}
+
+# The Debian archive that this machine's apt names.
+archive() {
+    local uri
+    uri=$(grep -hsE '^\s*(URIs:|deb\s)' /etc/apt/sources.list /etc/apt/sources.list.d/*.list \
+        /etc/apt/sources.list.d/*.sources |
+        grep -oE '(https?|file)://[^ ]*/debian/?( |$)' | grep -v security | head -n 1 | tr -d ' ')
+    echo "${uri:-http://deb.debian.org/debian}"
+}
+
+# Makes the chroot in a new folder and puts it in place once it is whole.
+make_chroot() {
+    local new=$chroot_dir.new
+    [ -e "$new" ] && remove_chroot "$new"
+    debootstrap --variant=minbase sid "$new" "$(archive)" >"$cache/sid-debootstrap.log" 2>&1 || return 1
+    echo 'Acquire::Check-Valid-Until "false";' >"$new/etc/apt/apt.conf.d/99kwel-expired-release"
+    date -u +%F >"$new/kwel-made"
+    if [ -e "$chroot_dir" ]; then
+        remove_chroot "$chroot_dir" || return 1
+    fi
+    mv "$new" "$chroot_dir"
+}
+
+mkdir -p "$cache"
+# One run at a time in the chroot: several clones share it.
+exec 9>"$cache/sid.lock"
+flock 9
+
+if [ ! -e "$chroot_dir/kwel-made" ] || [ -n "$(find "$chroot_dir/kwel-made" -mtime +$((fresh_days - 1)))" ]; then
+    echo "sid: making the Debian sid chroot in $chroot_dir (weekly)"
+    if ! make_chroot; then
+        if [ -e "$chroot_dir/kwel-made" ]; then
+            echo "WARNING: sid: the chroot could not be made anew (see $cache/sid-debootstrap.log); using the one of $(cat "$chroot_dir/kwel-made")"
+        else
+            echo "WARNING: sid: no Debian sid chroot could be made (see $cache/sid-debootstrap.log): the SFML 3 part is skipped"
+            exit 0
+        fi
+    fi
+fi
+
+mounts=()
+unmount_all() {
+    local i
+    for ((i = ${#mounts[@]} - 1; i >= 0; i--)); do
+        umount "${mounts[i]}" || umount -l "${mounts[i]}"
+    done
+}
+trap unmount_all EXIT
+bind() {
+    mkdir -p "$chroot_dir$2"
+    mount --bind "$1" "$chroot_dir$2"
+    mounts+=("$chroot_dir$2")
+}
+mount -t proc proc "$chroot_dir/proc"
+mounts+=("$chroot_dir/proc")
+bind /dev /dev
+bind /dev/pts /dev/pts
+bind /dev/shm /dev/shm
+# The sources, read-only: the build and the tests write only inside the chroot.
+bind "$root" /src
+mount -o remount,bind,ro "$chroot_dir/src"
+
+in_chroot() {
+    chroot "$chroot_dir" env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin HOME=/root LANG=C.UTF-8 "$@"
+}
+
+if ! in_chroot /src/scripts/setup.sh linux >"$cache/sid-setup.log" 2>&1; then
+    echo "WARNING: sid: the packages could not be installed in the chroot (see $cache/sid-setup.log): the SFML 3 part is skipped"
+    exit 0
+fi
+# shellcheck disable=SC2016
+echo "sid: SFML $(in_chroot dpkg-query -W -f='${Version}' libsfml-dev), $(in_chroot g++ --version | head -n 1)," \
+    "$(in_chroot cmake --version | head -n 1)"
+
+# A fresh build each run, from whichever clone is mounted; the compiler cache
+# inside the chroot keeps it quick.
+in_chroot sh -c 'rm -rf /build && mkdir /build'
+in_chroot env CCACHE_DIR=/root/.ccache CCACHE_BASEDIR=/src CCACHE_MAXSIZE=2G \
+    CMAKE_C_COMPILER_LAUNCHER=ccache CMAKE_CXX_COMPILER_LAUNCHER=ccache \
+    sh -c "cmake -S /src -B /build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null && cmake --build /build -j $jobs"
+in_chroot sh -c 'cd /build && exec python3 /src/tests/e2e/xserver.py ctest --output-on-failure -j "$0" -L "^(unit|binary|play)$" "$@"' \
+    "$jobs" "$@"
