@@ -33,6 +33,10 @@ toolchain=$root/windows/mingw-w64.cmake
 cache_home=${XDG_CACHE_HOME:-}
 [[ $cache_home == /* ]] || cache_home=$HOME/.cache
 cache=$cache_home/kwel-pebblor/windows
+# CMake 4 refuses the older libraries' own CMake files, which ask for
+# policies older than 3.5; this lets it take them as 3.5's. Earlier CMake
+# ignores it.
+export CMAKE_POLICY_VERSION_MINIMUM=3.5
 
 fetch_only=false
 if [ "${1:-}" == --fetch-only ]; then
