@@ -17,6 +17,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <memory>
+#include <vector>
 
 // The barrier's sway pattern: where the barrier is in its cycle of steps to
 // either side, and the move of the last step. It lives as long as the game
@@ -181,6 +182,14 @@ public:
     // size as the last resize left it.
     bool fullscreen;
     sf::Vector2i windowedPosition;
+    // In fullscreen the field keeps its own shape in the middle of the
+    // screen (`fieldView`), and the floor carries on beside it, darkened:
+    // copies of the background in `surroundings`, drawn first through
+    // `screenView`, which shows the field's pixels at the same scale over
+    // the whole screen. Empty in a window.
+    sf::View fieldView;
+    sf::View screenView;
+    std::vector<sf::Sprite> surroundings;
 
     // The barrier's sway, which the barrier's steps carry on from game to
     // game.
@@ -197,9 +206,12 @@ sf::Vector2i centredWindowPosition(unsigned desktopWidth, unsigned desktopHeight
 std::int32_t catchPoints(std::int32_t caughtBefore);
 
 // The HUD's colour, and the colour of a HUD text that shows something new:
-// a record beaten, a life given back.
+// a record beaten, a life given back. Every HUD text is ringed in a dark
+// outline, so that it reads over whatever passes beneath it, an orthotic of
+// any tint among them.
 inline const sf::Color hudColour = sf::Color::Cyan;
 inline const sf::Color hudHighlight = sf::Color::Red;
+inline const sf::Color hudOutline = sf::Color(16, 10, 6);
 
 // Shows `label` followed by `value` in a HUD text, keeping its looks.
 void refreshHud(sf::Text& text, const char* label, std::int32_t value);
@@ -209,7 +221,8 @@ void refreshHud(sf::Text& text, const char* label, std::int32_t value);
 void switchFullscreen(KWELFoot& game);
 // Shows the whole play-field in a window or screen of `size` pixels:
 // stretched over a window, or in fullscreen as large as fits in its own
-// shape, centred between black bars.
+// shape, centred, with the floor carrying on beside it and the texts drawn
+// at the size they are shown.
 void fitView(KWELFoot& game, sf::Vector2u size);
 
 // The first value of every field of the game object but the window, the

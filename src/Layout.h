@@ -100,6 +100,8 @@ inline constexpr const char* livesLabel = "Lives:";
 inline constexpr const char* scoreLabel = "Score:";
 inline constexpr const char* recordLabel = "Record:";
 inline constexpr unsigned hudCharacterSize = 25;
+// The dark ring round each HUD letter, in pixels of the field.
+inline constexpr float hudOutlineThickness = 2;
 inline constexpr float hudY = fieldHeight - 30;
 inline constexpr float livesX = 5;
 inline constexpr float scoreX = fieldWidth * 0.25f;
@@ -128,5 +130,9 @@ inline constexpr float missingFilesY = fieldHeight * 0.5f;
 inline constexpr const char* pausedLine = "Paused";
 inline constexpr const char* playOnLine = "P or click to play on";
 inline constexpr float pauseNoticeMiddle = fieldHeight * 0.5f;
+
+// In fullscreen, the floor beside the field: the background's colours times
+// this, so that the field itself stands out.
+inline const sf::Color surroundingsShade(96, 96, 96);
 
 } // namespace layout

@@ -53,6 +53,8 @@ void setUpHud(sf::Text& text, const sf::Font& font, const char* label, std::int3
     text.setPosition(position);
     text.setCharacterSize(layout::hudCharacterSize);
     text.setFillColor(hudColour);
+    text.setOutlineColor(hudOutline);
+    text.setOutlineThickness(layout::hudOutlineThickness);
 }
 
 // A line of the pause notice in the HUD's looks, centred across the field
@@ -63,6 +65,8 @@ void setUpPauseLine(sf::Text& text, const sf::Font& font, const char* line, floa
     text.setString(line);
     text.setCharacterSize(layout::hudCharacterSize);
     text.setFillColor(hudColour);
+    text.setOutlineColor(hudOutline);
+    text.setOutlineThickness(layout::hudOutlineThickness);
     const sfml::Edges inked = sfml::edges(text.getLocalBounds());
     text.setPosition({std::round((fieldWidth - inked.width) * 0.5f - inked.left), std::round(top)});
 }
@@ -214,6 +218,46 @@ void setUpTexts(KWELFoot& game)
     setUpPauseLine(game.playOnText, game.font, layout::playOnLine, fieldWidth, layout::pauseNoticeMiddle);
 }
 
+// The screen around the field: the field's pixels at the field's scale over
+// the whole screen, `shown` of them, with copies of the background laid
+// beside the field (and above and below it, on a screen taller than wide)
+// until they cover it.
+void surround(KWELFoot& game, sf::Vector2f shown)
+{
+    const sf::Vector2f field(static_cast<float>(game.fieldWidth), static_cast<float>(game.fieldHeight));
+    game.screenView.setSize(shown);
+    const int across = static_cast<int>(std::ceil((shown.x / field.x - 1) * 0.5f));
+    const int down = static_cast<int>(std::ceil((shown.y / field.y - 1) * 0.5f));
+    for (int row = -down; row <= down; ++row) {
+        for (int column = -across; column <= across; ++column) {
+            if (row == 0 && column == 0)
+                continue;
+            sf::Sprite& copy = game.surroundings.emplace_back(*game.background);
+            copy.move({field.x * static_cast<float>(column), field.y * static_cast<float>(row)});
+            copy.setColor(layout::surroundingsShade);
+        }
+    }
+}
+
+// Texts drawn at the size they are shown: glyphs made for the larger size
+// and scaled back by as much as the view enlarges them reach the screen pixel
+// for pixel, where glyphs stretched by the view would blur. In a window, and
+// in a window resized, they keep their own size.
+void showTextAtScale(sf::Text& text, unsigned characterSize, float outlineThickness, float scale)
+{
+    text.setCharacterSize(static_cast<unsigned>(std::lround(static_cast<float>(characterSize) * scale)));
+    text.setScale({1 / scale, 1 / scale});
+    text.setOutlineThickness(outlineThickness * scale);
+}
+
+void showTextsAtScale(KWELFoot& game, float scale)
+{
+    for (sf::Text* hud :
+         {&game.livesText, &game.scoreText, &game.recordText, &game.pausedText, &game.playOnText})
+        showTextAtScale(*hud, layout::hudCharacterSize, layout::hudOutlineThickness, scale);
+    showTextAtScale(game.helpText, layout::helpCharacterSize, 0, scale);
+}
+
 } // namespace
 
 void switchFullscreen(KWELFoot& game)
@@ -233,16 +277,21 @@ void fitView(KWELFoot& game, sf::Vector2u size)
 {
     const float fieldWidth = static_cast<float>(game.fieldWidth);
     const float fieldHeight = static_cast<float>(game.fieldHeight);
-    sf::View view(sf::FloatRect({0, 0}, {fieldWidth, fieldHeight}));
+    const sf::FloatRect field({0, 0}, {fieldWidth, fieldHeight});
+    game.fieldView = sf::View(field);
+    game.screenView = game.fieldView;
+    game.surroundings.clear();
+    float scale = 1;
     if (game.fullscreen) {
         // A tall field stretched over a wide screen could not be played.
-        const float scale =
-            std::min(static_cast<float>(size.x) / fieldWidth, static_cast<float>(size.y) / fieldHeight);
+        scale = std::min(static_cast<float>(size.x) / fieldWidth, static_cast<float>(size.y) / fieldHeight);
         const float width = fieldWidth * scale / static_cast<float>(size.x);
         const float height = fieldHeight * scale / static_cast<float>(size.y);
-        view.setViewport(sf::FloatRect({(1 - width) * 0.5f, (1 - height) * 0.5f}, {width, height}));
+        game.fieldView.setViewport(sf::FloatRect({(1 - width) * 0.5f, (1 - height) * 0.5f}, {width, height}));
+        surround(game, {fieldWidth / width, fieldHeight / height});
     }
-    game.window->setView(view);
+    showTextsAtScale(game, scale);
+    game.window->setView(game.fieldView);
 }
 
 sf::Vector2i centredWindowPosition(unsigned desktopWidth, unsigned desktopHeight, unsigned width,
@@ -283,6 +332,12 @@ KWELFoot::~KWELFoot()
 void KWELFoot::render()
 {
     window->clear(sf::Color::Black);
+    if (!surroundings.empty()) {
+        window->setView(screenView);
+        for (const sf::Sprite& floor : surroundings)
+            window->draw(floor);
+        window->setView(fieldView);
+    }
     window->draw(*background);
     window->draw(*zapp);
     window->draw(*leftBarb);

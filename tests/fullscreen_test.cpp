@@ -1,13 +1,18 @@
 // Fullscreen: F11 or Alt+Enter shows the whole play-field on the whole
-// screen, in its own shape between black bars, and the second press brings
-// the window back as it was. The record file keeps the window's size.
+// screen, in its own shape, with the floor carrying on darkened beside it and
+// the texts drawn at the size they are shown; the second press brings the
+// window back as it was. The record file keeps the window's size.
 
 #include "GameTest.h"
+#include "Layout.h"
 
 #include <SFML/Graphics/Image.hpp>
 #include <SFML/Graphics/Texture.hpp>
 
 #include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <vector>
 
 using Fullscreen = GameTest;
 using Key = sf::Keyboard::Key;
@@ -91,7 +96,7 @@ TEST_F(Fullscreen, F11AndAltEnterFillTheScreenAndComeBackWithTheWindowsSizeKept)
     EXPECT_EQ(folder.read("KWEL_Pebblor.CFG"), savedSettings(320, 480, 0));
 }
 
-TEST_F(Fullscreen, TheWholeFieldIsDrawnInItsOwnShapeBetweenBlackBars)
+TEST_F(Fullscreen, TheWholeFieldIsDrawnInItsOwnShapeWithTheFloorCarryingOnDarkenedBesideIt)
 {
     start();
     sf::Image shown;
@@ -105,17 +110,34 @@ TEST_F(Fullscreen, TheWholeFieldIsDrawnInItsOwnShapeBetweenBlackBars)
     frame();
     ASSERT_EQ(shown.getSize(), screen);
 
-    // Column by column: black bars, then the field from x 623 to 1297.
-    const auto columnIsBlack = [&](unsigned x) {
-        for (unsigned y = 0; y < screen.y; ++y)
-            if (sfml::pixel(shown, x, y) != sf::Color::Black)
-                return false;
-        return true;
-    };
-    for (unsigned x : {0u, 300u, 621u, 1298u, 1600u, 1919u})
-        EXPECT_TRUE(columnIsBlack(x)) << "column " << x;
-    for (unsigned x : {624u, 960u, 1296u})
-        EXPECT_FALSE(columnIsBlack(x)) << "column " << x;
+    // Beside the field, from x 0 to 622 and from 1298 on, the background
+    // goes on at the field's scale, the next copy's left edge on the field's
+    // right edge and so on, its colours multiplied by the shade.
+    const sf::Image floor = game->backgroundTexture.copyToImage();
+    const float scale = 1080.0f / 800;
+    const float fieldLeft = (1920 - 500 * scale) / 2;
+    long compared = 0, matching = 0;
+    for (unsigned y = 3; y < screen.y; y += 7) {
+        for (unsigned x = 2; x < screen.x; x += 7) {
+            const float fieldX = (static_cast<float>(x) + 0.5f - fieldLeft) / scale;
+            if (fieldX > -1 && fieldX < 501)
+                continue;
+            const float floorX = fieldX - 500 * std::floor(fieldX / 500);
+            const float floorY = (static_cast<float>(y) + 0.5f) / scale;
+            const sf::Color source =
+                sfml::pixel(floor, static_cast<unsigned>(floorX * floor.getSize().x / 500),
+                            static_cast<unsigned>(floorY * floor.getSize().y / 800));
+            const sf::Color seen = sfml::pixel(shown, x, y);
+            const auto near = [](std::uint8_t value, std::uint8_t channel) {
+                return std::abs(value - channel * layout::surroundingsShade.r / 255) <= 3;
+            };
+            ++compared;
+            matching += near(seen.r, source.r) && near(seen.g, source.g) && near(seen.b, source.b);
+        }
+    }
+    ASSERT_GT(compared, 20000);
+    EXPECT_GT(matching, compared * 97 / 100) << matching << " of " << compared << " points beside the field";
+    EXPECT_LT(layout::surroundingsShade.r, 128) << "darkened";
 
     // The HUD's cyan along the field's bottom, the help text's white in its
     // middle, each inside the field, scaled by 1.35.
@@ -137,4 +159,50 @@ TEST_F(Fullscreen, TheWholeFieldIsDrawnInItsOwnShapeBetweenBlackBars)
     EXPECT_LE(cyanRight, 1297u);
     EXPECT_GT(cyanTop, 1020u) << "the HUD stands at the field's bottom";
     EXPECT_GT(whiteRows, 200u) << "the help text shows";
+}
+
+// A text stretched by the view shows blurred glyphs: in fullscreen each is
+// drawn at the size it is shown (1.35 times, on the 1080 pixels of the
+// tests' screen), scaled back, in the same place and as large; back in the
+// window, and in a window resized, at its own size.
+TEST_F(Fullscreen, TextsAreDrawnAtTheSizeTheyAreShown)
+{
+    start();
+    struct Row {
+        const char* name;
+        const sf::Text& text;
+        unsigned size;
+        unsigned fullscreenSize;
+    };
+    const Row rows[] = {
+        {"lives", game->livesText, 25, 34},   {"score", game->scoreText, 25, 34},
+        {"record", game->recordText, 25, 34}, {"help", game->helpText, 30, 41},
+        {"paused", game->pausedText, 25, 34}, {"play on", game->playOnText, 25, 34},
+    };
+    std::vector<sfml::Edges> windowed;
+    for (const Row& row : rows)
+        windowed.push_back(sfml::edges(row.text.getGlobalBounds()));
+
+    fake.keyEvent(Key::F11);
+    frame();
+    for (std::size_t i = 0; i < std::size(rows); ++i) {
+        SCOPED_TRACE(rows[i].name);
+        EXPECT_EQ(rows[i].text.getCharacterSize(), rows[i].fullscreenSize);
+        const sfml::Edges drawn = sfml::edges(rows[i].text.getGlobalBounds());
+        EXPECT_NEAR(drawn.left, windowed[i].left, 1.5);
+        EXPECT_NEAR(drawn.top, windowed[i].top, 1.5);
+        // Glyphs hinted at another size come out a little wider or narrower.
+        EXPECT_NEAR(drawn.width, windowed[i].width, 0.07 * windowed[i].width);
+        EXPECT_NEAR(drawn.height, windowed[i].height, 0.04 * windowed[i].height);
+    }
+
+    fake.keyEvent(Key::F11);
+    frame();
+    fake.resize(700, 1120);
+    settle();
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        EXPECT_EQ(row.text.getCharacterSize(), row.size);
+        EXPECT_EQ(row.text.getScale(), sf::Vector2f(1, 1));
+    }
 }

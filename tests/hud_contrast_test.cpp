@@ -1,0 +1,99 @@
+// The HUD reads wherever the target orthotic stands: it wanders along the
+// bottom row, under the HUD's texts, in every tint of the palette. Each
+// letter is ringed dark, so that cyan over magenta or red over red still
+// stands out.
+
+#include "GameTest.h"
+#include "Layout.h"
+
+#include <SFML/Graphics/Image.hpp>
+#include <SFML/Graphics/Texture.hpp>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <iterator>
+#include <vector>
+
+namespace {
+
+double channel(std::uint8_t value)
+{
+    const double c = value / 255.0;
+    return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+}
+
+double luminance(sf::Color c)
+{
+    return 0.2126 * channel(c.r) + 0.7152 * channel(c.g) + 0.0722 * channel(c.b);
+}
+
+double contrast(sf::Color a, sf::Color b)
+{
+    const double la = luminance(a), lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+} // namespace
+
+using HudContrast = GameTest;
+
+// The worst an orthotic can be beneath a text: its picture solid, all of it
+// in the tint. For each HUD colour over each tint (and the untinted white of
+// the start screen), the letters' pixels are found by their colour, and each
+// is held against the darkest pixel within two of it: the median letter
+// keeps a contrast of 4.5 : 1, what a small text needs to read.
+TEST_F(HudContrast, EveryHudTextReadsOverAnOrthoticOfEveryTint)
+{
+    start(FullSizeWindow);
+    const sf::Image white = sfml::makeImage(game->orthoticTexture.getSize().x,
+                                            game->orthoticTexture.getSize().y, sf::Color::White);
+    ASSERT_TRUE(game->orthoticTexture.loadFromImage(white));
+    sf::Image shown;
+    fake.onFrame = [&](const sf::RenderWindow& window) {
+        sf::Texture captured;
+        ASSERT_TRUE(sfml::makeTexture(captured, window.getSize().x, window.getSize().y));
+        captured.update(window);
+        shown = captured.copyToImage();
+    };
+
+    std::vector<sf::Color> tints(std::begin(expectedPalette), std::end(expectedPalette));
+    tints.push_back(sf::Color::White);
+    for (const sf::Color ink : {hudColour, hudHighlight}) {
+        for (const sf::Color tint : tints) {
+            SCOPED_TRACE(testing::Message() << "ink " << +ink.r << "," << +ink.g << "," << +ink.b
+                                            << " over tint " << +tint.r << "," << +tint.g << "," << +tint.b);
+            game->scoreText.setFillColor(ink);
+            game->targetOrthotic->setColor(tint);
+            game->targetOrthotic->setPosition(
+                {layout::scoreX - 10, layout::targetRowY(playFieldHeight, footSize)});
+            game->render();
+
+            const sfml::Edges text = sfml::edges(game->scoreText.getGlobalBounds());
+            const auto left = static_cast<unsigned>(std::max(0.f, text.left - 2));
+            const auto top = static_cast<unsigned>(std::max(0.f, text.top - 2));
+            const auto right = std::min(static_cast<unsigned>(text.left + text.width + 3), shown.getSize().x);
+            const auto bottom =
+                std::min(static_cast<unsigned>(text.top + text.height + 3), shown.getSize().y);
+            const auto isInk = [&](sf::Color c) {
+                return std::abs(c.r - ink.r) < 40 && std::abs(c.g - ink.g) < 40 && std::abs(c.b - ink.b) < 40;
+            };
+            std::vector<double> ratios;
+            for (unsigned y = top + 2; y + 2 < bottom; ++y) {
+                for (unsigned x = left + 2; x + 2 < right; ++x) {
+                    if (!isInk(sfml::pixel(shown, x, y)))
+                        continue;
+                    sf::Color darkest = sf::Color::White;
+                    for (unsigned ny = y - 2; ny <= y + 2; ++ny)
+                        for (unsigned nx = x - 2; nx <= x + 2; ++nx)
+                            if (luminance(sfml::pixel(shown, nx, ny)) < luminance(darkest))
+                                darkest = sfml::pixel(shown, nx, ny);
+                    ratios.push_back(contrast(ink, darkest));
+                }
+            }
+            ASSERT_GT(ratios.size(), 100u) << "the text's letters are found";
+            std::nth_element(ratios.begin(), ratios.begin() + ratios.size() / 2, ratios.end());
+            EXPECT_GE(ratios[ratios.size() / 2], 4.5);
+        }
+    }
+}
