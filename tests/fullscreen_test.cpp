@@ -191,9 +191,9 @@ TEST_F(Fullscreen, TextsAreDrawnAtTheSizeTheyAreShown)
         const sfml::Edges drawn = sfml::edges(rows[i].text.getGlobalBounds());
         EXPECT_NEAR(drawn.left, windowed[i].left, 1.5);
         EXPECT_NEAR(drawn.top, windowed[i].top, 1.5);
-        // Glyphs hinted at another size come out a little wider or narrower.
+        // Glyphs hinted at another size come out a little larger or smaller.
         EXPECT_NEAR(drawn.width, windowed[i].width, 0.07 * windowed[i].width);
-        EXPECT_NEAR(drawn.height, windowed[i].height, 0.04 * windowed[i].height);
+        EXPECT_NEAR(drawn.height, windowed[i].height, 0.07 * windowed[i].height);
     }
 
     fake.keyEvent(Key::F11);

@@ -332,6 +332,7 @@ TEST_F(StartScreen, RenderDrawsTheSpritesTheHudAndTheHelpBackToFront)
     // are round and its edges soft, so only its middle counts as solid.
     const auto bar = [&](const char* name, sf::Text& text, sf::Color colour, sf::Vector2f at) {
         text.setFillColor(colour);
+        text.setOutlineThickness(0);
         text.setString("I");
         text.setCharacterSize(100);
         const sfml::Edges glyph = sfml::edges(text.getLocalBounds());
