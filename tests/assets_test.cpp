@@ -1,8 +1,8 @@
 // The shipped assets: the game's table names every file in resources/ (licences aside) and no other,
 // every file loads through SFML the way the game loads it, each picture has
-// the shape it is drawn at, the insole keeps its outline under every tint, the HUD stays readable
-// on the background, the sounds are short and peak at -3 dBFS, and the embedded window icon shows
-// what it should.
+// the shape it is drawn at, the insole keeps its outline under every tint, fits the foot and, worn,
+// lets the foot show through, the HUD stays readable on the background, the sounds are short and
+// peak at -3 dBFS, and the embedded window icon shows what it should.
 #include "Assets.h"
 #include "Expected.h"
 #include "Icon.h"
@@ -111,27 +111,44 @@ TEST_P(PictureAsset, LoadsAsTextureWithTheDrawnAspect)
 INSTANTIATE_TEST_SUITE_P(Assets, PictureAsset, ::testing::ValuesIn(pictures), caseName<Picture>);
 
 // The foot and the orthotics stand over the floor, so their pictures must be cut out.
-class CutOutPicture : public ::testing::TestWithParam<Picture> {};
-
-TEST_P(CutOutPicture, HasTransparentCornersAndAnOpaqueMiddle)
+void expectTransparentCorners(const sf::Image& image)
 {
-    sf::Image image;
-    ASSERT_TRUE(image.loadFromFile(resource(GetParam().file)));
     const unsigned w = image.getSize().x;
     const unsigned h = image.getSize().y;
-    ASSERT_GT(w, 1u);
-    ASSERT_GT(h, 1u);
     const unsigned corners[4][2] = {{0, 0}, {w - 1, 0}, {0, h - 1}, {w - 1, h - 1}};
     for (const auto& corner : corners)
         EXPECT_EQ(sfml::pixel(image, corner[0], corner[1]).a, 0)
             << "corner " << corner[0] << "," << corner[1];
-    EXPECT_EQ(sfml::pixel(image, w / 2, h / 2).a, 255);
 }
 
-INSTANTIATE_TEST_SUITE_P(Assets, CutOutPicture, ::testing::Values(pictures[1], pictures[2]),
-                         caseName<Picture>);
+TEST(FootAsset, HasTransparentCornersAndAnOpaqueMiddle)
+{
+    sf::Image image;
+    ASSERT_TRUE(image.loadFromFile(resource(assets::foot)));
+    ASSERT_GT(image.getSize().x, 1u);
+    ASSERT_GT(image.getSize().y, 1u);
+    expectTransparentCorners(image);
+    EXPECT_EQ(sfml::pixel(image, image.getSize().x / 2, image.getSize().y / 2).a, 255);
+}
 
-// --- the orthotic under the game's tints ----------------------------------------------------------
+// The worn orthotic is drawn over the foot from the same picture as the target, so where the foot
+// stands the insole is light (the tint shows on it) and mostly see-through (the foot shows
+// through it), and still there, so that the target has a body.
+TEST(OrthoticAsset, HasTransparentCornersAndALightSeeThroughMiddle)
+{
+    sf::Image image;
+    ASSERT_TRUE(image.loadFromFile(resource(assets::orthotic)));
+    ASSERT_GT(image.getSize().x, 1u);
+    ASSERT_GT(image.getSize().y, 1u);
+    expectTransparentCorners(image);
+    const sf::Color middle = sfml::pixel(image, image.getSize().x / 2, image.getSize().y / 2);
+    EXPECT_GE(middle.a, 255 / 10);
+    EXPECT_LE(middle.a, 255 / 3);
+    EXPECT_GE(std::min({middle.r, middle.g, middle.b}), 230)
+        << "(" << +middle.r << ", " << +middle.g << ", " << +middle.b << ")";
+}
+
+// --- the orthotic under the game's tints, and over the foot ----------------------------------------
 
 // Relative luminance and contrast ratio as WCAG 2 defines them.
 double luminance(sf::Color c)
@@ -148,8 +165,9 @@ double contrastRatio(double luminanceA, double luminanceB)
     return (std::max(luminanceA, luminanceB) + 0.05) / (std::min(luminanceA, luminanceB) + 0.05);
 }
 
-// For every pixel, how many pixels deep it lies inside the opaque shape: 0 for a pixel that is not
-// fully opaque, 1 for an opaque pixel next to one (or at the picture's border), and so on.
+// For every pixel, how many pixels deep it lies inside the picture's shape: 0 for a fully transparent
+// pixel, 1 for one next to such a pixel (or at the picture's border), and so on. A see-through part
+// of the shape is inside it.
 std::vector<unsigned> depthInside(const sf::Image& image)
 {
     const int w = static_cast<int>(image.getSize().x);
@@ -158,7 +176,7 @@ std::vector<unsigned> depthInside(const sf::Image& image)
     std::vector<unsigned> depth(static_cast<std::size_t>(w * h));
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x)
-            depth[y * w + x] = sfml::pixel(image, x, y).a == 255 ? unknown : 0;
+            depth[y * w + x] = sfml::pixel(image, x, y).a == 0 ? 0 : unknown;
     const auto at = [&](int x, int y) { return x < 0 || y < 0 || x >= w || y >= h ? 0 : depth[y * w + x]; };
     for (unsigned level = 1; std::count(depth.begin(), depth.end(), unknown) > 0; ++level)
         for (int y = 0; y < h; ++y)
@@ -179,38 +197,47 @@ double median(std::vector<double> values)
     return values[values.size() / 2];
 }
 
-// The edge pixels of the insole belong to its outline; from this deep inside on, to its surface.
-const unsigned surfaceDepth = 6;
+// The two outermost rings of the insole's pixels are its outline; from this deep inside on, it is
+// the insole itself.
+const unsigned outlineDepth = 2;
+const unsigned surfaceDepth = 4;
 
-// The game tints the orthotic by multiplying colours, so its surface must be light for each tint to
-// read as its own colour. The outline round it is dark on purpose and is not counted.
+std::string describe(sf::Color c)
+{
+    return "(" + std::to_string(c.r) + ", " + std::to_string(c.g) + ", " + std::to_string(c.b) + ")";
+}
+
+// The game tints the orthotic by multiplying colours, so the insole must be light for each tint to
+// read as its own colour, where it is solid and where it is see-through alike (each counted as much
+// as it covers). The outline round it is dark on purpose and is not counted.
 TEST(OrthoticAsset, SurfaceIsLightOnEveryChannel)
 {
     sf::Image image;
     ASSERT_TRUE(image.loadFromFile(resource(assets::orthotic)));
     const std::vector<unsigned> depth = depthInside(image);
     double sum[3] = {0, 0, 0};
-    unsigned long surface = 0;
+    double cover = 0;
     for (unsigned y = 0; y < image.getSize().y; ++y)
         for (unsigned x = 0; x < image.getSize().x; ++x) {
             if (depth[y * image.getSize().x + x] < surfaceDepth)
                 continue;
             const sf::Color c = sfml::pixel(image, x, y);
-            sum[0] += c.r;
-            sum[1] += c.g;
-            sum[2] += c.b;
-            ++surface;
+            const double covers = c.a / 255.0;
+            sum[0] += c.r * covers;
+            sum[1] += c.g * covers;
+            sum[2] += c.b * covers;
+            cover += covers;
         }
-    ASSERT_GT(surface, 1000u) << "too small an insole";
+    ASSERT_GT(cover, 1000.0) << "too small an insole";
     for (int channel = 0; channel < 3; ++channel)
-        EXPECT_GT(sum[channel] / surface, 200.0) << "channel " << channel;
+        EXPECT_GT(sum[channel] / cover, 200.0) << "channel " << channel;
 }
 
 // Under every tint of the palette the insole keeps its outline, or it reads as a flat blob: the
-// contrast between the outline and the surface must reach 3:1, the least WCAG 2.1 asks of the parts
-// of a graphic needed to make it out. The darkest tints cannot give 3:1 even to black on white (blue
-// at most 2.44:1, purple 2.87:1); under those the outline must keep four fifths of that most (1.95:1
-// and 2.30:1), which only a near-black outline round a near-white surface does.
+// contrast between the outline and the solid part of the insole must reach 3:1, the least WCAG 2.1
+// asks of the parts of a graphic needed to make it out. The darkest tints cannot give 3:1 even to
+// black on white (blue at most 2.44:1, purple 2.87:1); under those the outline must keep four fifths
+// of that most (1.95:1 and 2.30:1), which only a near-black outline round a near-white insole does.
 TEST(OrthoticAsset, OutlineStandsOutFromTheSurfaceUnderEveryTint)
 {
     sf::Texture texture;
@@ -233,9 +260,9 @@ TEST(OrthoticAsset, OutlineStandsOutFromTheSurfaceUnderEveryTint)
         for (unsigned y = 0; y < picture.getSize().y; ++y)
             for (unsigned x = 0; x < w; ++x) {
                 const unsigned d = depth[y * w + x];
-                if (d == 1)
+                if (d > 0 && d <= outlineDepth)
                     outline.push_back(luminance(sfml::pixel(tinted, x, y)));
-                else if (d >= surfaceDepth)
+                else if (d >= surfaceDepth && sfml::pixel(picture, x, y).a == 255)
                     surface.push_back(luminance(sfml::pixel(tinted, x, y)));
             }
         ASSERT_FALSE(outline.empty());
@@ -244,9 +271,132 @@ TEST(OrthoticAsset, OutlineStandsOutFromTheSurfaceUnderEveryTint)
         const double blackOnWhite = contrastRatio(luminance(tint), 0);
         const double floor = std::min(3.0, 0.8 * blackOnWhite);
         const double ratio = contrastRatio(median(outline), median(surface));
-        EXPECT_GE(ratio, floor) << "tint (" << +tint.r << ", " << +tint.g << ", " << +tint.b
-                                << "): outline against surface " << ratio << ":1";
+        EXPECT_GE(ratio, floor) << "tint " << describe(tint) << ": outline against surface " << ratio << ":1";
     }
+}
+
+// The foot as the game draws it on the floor where it starts, and with the orthotic over it tinted
+// (colours multiplied by the tint, blended by the picture's alpha).
+class FootOnTheFloor : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(floorTexture.loadFromFile(resource(assets::background)));
+        ASSERT_TRUE(footTexture.loadFromFile(resource(assets::foot)));
+        ASSERT_TRUE(orthoticTexture.loadFromFile(resource(assets::orthotic)));
+        ASSERT_EQ(footTexture.getSize(), orthoticTexture.getSize());
+        ASSERT_TRUE(sfml::makeRenderTexture(canvas, footTexture.getSize().x, footTexture.getSize().y));
+    }
+
+    sf::Image draw(bool withFoot, const sf::Color* orthoticTint)
+    {
+        const layout::Box& home = layout::startScreen::foot;
+        sf::Sprite floor(floorTexture);
+        const sfml::Edges local = sfml::edges(floor.getLocalBounds());
+        floor.setScale({playFieldWidth / local.width, playFieldHeight / local.height});
+        floor.setPosition({-home.left, -home.top});
+        canvas.clear();
+        canvas.draw(floor);
+        if (withFoot)
+            canvas.draw(sf::Sprite(footTexture));
+        if (orthoticTint) {
+            sf::Sprite orthotic(orthoticTexture);
+            orthotic.setColor(*orthoticTint);
+            canvas.draw(orthotic);
+        }
+        canvas.display();
+        return canvas.getTexture().copyToImage();
+    }
+
+    sf::Texture floorTexture, footTexture, orthoticTexture;
+    sf::RenderTexture canvas;
+};
+
+double distance(sf::Color a, sf::Color b)
+{
+    const auto square = [](int d) { return static_cast<double>(d * d); };
+    return std::sqrt(square(a.r - b.r) + square(a.g - b.g) + square(a.b - b.b));
+}
+
+// Worn, the insole lies over the foot in the colour of the catch, and the foot must stay in sight in
+// every tint of the palette: nearly all of its skin must look more like the bare foot than like the
+// insole lying on the bare floor, and the lines it is drawn with (its outline, its toes) must keep
+// 3:1 against its skin, as the parts of a graphic needed to make it out. The skin and the lines are
+// the foot picture's light and dark pixels.
+TEST_F(FootOnTheFloor, WornOrthoticLetsTheFootShowThrough)
+{
+    const sf::Image foot = footTexture.copyToImage();
+    std::vector<sf::Vector2u> skin, lines;
+    for (unsigned y = 0; y < foot.getSize().y; ++y)
+        for (unsigned x = 0; x < foot.getSize().x; ++x) {
+            const sf::Color c = sfml::pixel(foot, x, y);
+            if (c.a == 255 && luminance(c) >= 0.4)
+                skin.push_back({x, y});
+            else if (c.a == 255 && luminance(c) <= 0.05)
+                lines.push_back({x, y});
+        }
+    ASSERT_GT(skin.size(), 1000u);
+    ASSERT_GT(lines.size(), 300u);
+
+    const sf::Image bare = draw(true, nullptr);
+    for (const sf::Color& tint : expectedPalette) {
+        const sf::Image worn = draw(true, &tint);
+        const sf::Image insoleAlone = draw(false, &tint);
+        unsigned shown = 0;
+        std::vector<double> skinLuminance, lineLuminance;
+        for (const sf::Vector2u& p : skin) {
+            const sf::Color seen = sfml::pixel(worn, p.x, p.y);
+            shown += distance(seen, sfml::pixel(bare, p.x, p.y)) <
+                     distance(seen, sfml::pixel(insoleAlone, p.x, p.y));
+            skinLuminance.push_back(luminance(seen));
+        }
+        for (const sf::Vector2u& p : lines)
+            lineLuminance.push_back(luminance(sfml::pixel(worn, p.x, p.y)));
+
+        EXPECT_GE(shown, skin.size() * 9 / 10) << "tint " << describe(tint) << ": the foot shows through on "
+                                               << shown << " of " << skin.size() << " pixels of its skin";
+        const double ratio = contrastRatio(median(skinLuminance), median(lineLuminance));
+        EXPECT_GE(ratio, 3.0) << "tint " << describe(tint) << ": the foot's lines against its skin " << ratio
+                              << ":1";
+    }
+}
+
+// The foot fits on the insole: below the trouser leg (the foot picture's top third), every row of the
+// foot lies within the solid insole, with room to spare on either side.
+TEST(OrthoticAsset, TheFootFitsOnIt)
+{
+    sf::Image foot, orthotic;
+    ASSERT_TRUE(foot.loadFromFile(resource(assets::foot)));
+    ASSERT_TRUE(orthotic.loadFromFile(resource(assets::orthotic)));
+    ASSERT_EQ(foot.getSize(), orthotic.getSize());
+    const int w = static_cast<int>(foot.getSize().x);
+    const int h = static_cast<int>(foot.getSize().y);
+    const int room = 2;
+    int lowestFoot = -1, lowestInsole = -1;
+    for (int y = h / 3; y < h; ++y) {
+        int footLeft = w, footRight = -1, insoleLeft = w, insoleRight = -1;
+        for (int x = 0; x < w; ++x) {
+            if (sfml::pixel(foot, x, y).a == 255) {
+                footLeft = std::min(footLeft, x);
+                footRight = std::max(footRight, x);
+            }
+            if (sfml::pixel(orthotic, x, y).a >= 128) {
+                insoleLeft = std::min(insoleLeft, x);
+                insoleRight = std::max(insoleRight, x);
+            }
+        }
+        if (footRight >= 0)
+            lowestFoot = y;
+        if (insoleRight >= 0)
+            lowestInsole = y;
+        if (footRight < 0)
+            continue;
+        EXPECT_TRUE(insoleLeft + room <= footLeft && footRight + room <= insoleRight)
+            << "row " << y << ": the foot from x " << footLeft << " to " << footRight << ", the insole from "
+            << insoleLeft << " to " << insoleRight;
+    }
+    ASSERT_GE(lowestFoot, 0);
+    EXPECT_GE(lowestInsole, lowestFoot + room) << "the toes reach the insole's end";
 }
 
 // --- the HUD over the background ------------------------------------------------------------------

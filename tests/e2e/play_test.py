@@ -222,7 +222,8 @@ class Steering:
                 self.stepped_at = time.monotonic()
             self.barrier_top = barrier[0]
         target = self._centre(screen.within(self.bottom, *self.MAGENTA))
-        caught = len(screen.within(self.bottom, *self.BLUE)) > 1000
+        # The next target shows its tint only on its solid rim, about a thousand pixels of which the HUD hides some.
+        caught = len(screen.within(self.bottom, *self.BLUE)) > 400
         stopped = len(screen.within(text_box("help"), (245, 245, 245), (255, 255, 255))) > 1000
         # The insole lies about in the middle of its picture: near enough, as moves along the bottom overshoot.
         return foot, target and target[0] - self.target_width / 2, barrier, caught, stopped

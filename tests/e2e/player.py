@@ -196,10 +196,9 @@ def tinted(colour, tint):
 
 # The foot's skin, shaded darker at its sides and lighter along its ridge.
 SKIN = colour_range(art_colour("foot", "skin-colour"), (24, 33, 31), (0, 30, 52))
-# The steel rail along each barb's top, and the yellow of the hazard stripes beneath it (as bright as it gets
-# in red and green: a sheen lies over the bar).
+# The steel rail along the upper edge of each barb's beam, and the yellow of the hazard stripes beside it.
 RAIL = colour_range(art_colour("barb", "rail"), (20, 20, 20), (20, 20, 20))
-STRIPE = colour_range(art_colour("barb", "stripe"), (43, 43, 43), (255, 255, 46))
+STRIPE = colour_range(art_colour("barb", "stripe"), (43, 43, 43), (43, 43, 43))
 
 
 def target_colours(caught):
