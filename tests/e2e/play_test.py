@@ -581,17 +581,19 @@ def fullscreen_and_back(play, window_manager):
         key_down_up(game, "F11")
         full = wait_for(lambda: game.geometry(game.find_window()), lambda g: g == (0, 0, 1920, 1080), 10,
                         "a window that covers the screen")
-        # The field 675 x 1080 in the middle, between black bars.
+        # The field 675 x 1080 in the middle, the floor carrying on darkened beside it.
         screen = wait_for(lambda: game.look(game.find_window()),
                           lambda s: hud_and_no_notice(s, (622, 0, 675, 1080)), 10,
                           "the running game, fitted to the screen's height")
 
-        def black(x):
-            return len(screen.within((x, 0, x + 1, 1080), (0, 0, 0), (0, 0, 0)))
+        def brightness(left, right):
+            pixels = screen.region((left, 0, right, 1080))
+            return sum(pixels) / len(pixels)
 
-        for x in (0, 300, 621, 1299, 1600, 1919):
-            check(black(x) == 1080, f"column {x} is not a black bar: {black(x)} of its pixels are black")
-        check(black(960) < 100, "the field's middle is black")
+        beside, field = (brightness(0, 620), brightness(1300, 1920)), brightness(625, 1295)
+        check(all(8 < shade < 0.7 * field for shade in beside),
+              f"beside the field the screen is {beside[0]:.1f} and {beside[1]:.1f} bright, the field {field:.1f}: "
+              "not the floor carried on, darkened")
         print(f"fullscreen: {full}")
 
         window = game.find_window()
@@ -610,8 +612,8 @@ def fullscreen_and_back(play, window_manager):
 
 
 def case_fullscreen_and_back(play):
-    """F11 in a game: the field fills the screen's height between black bars and the game runs on; F11 again: the
-    window as it was, paced at 60 frames a second, and the record file keeps its size."""
+    """F11 in a game: the field fills the screen's height, the floor carries on darkened beside it and the game runs
+    on; F11 again: the window as it was, paced at 60 frames a second, and the record file keeps its size."""
     fullscreen_and_back(play, None)
 
 
