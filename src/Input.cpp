@@ -109,6 +109,119 @@ void quit(KWELFoot& game)
     game.window->close();
 }
 
+// What the events of a frame ask for that is done once they are all read.
+struct Asked {
+    bool resize = false;
+    bool switchScreen = false;
+};
+
+// A resize. Every one is stored, but the window is sized once a frame, once
+// the events are read: sizing it inside a burst of resize events makes X11
+// answer with more of them, without end. The size is saved once it has
+// settled, or at quit.
+void takeResize(KWELFoot& game, sf::Vector2u size, Asked& asked)
+{
+    // The screen's size is no window size to keep: the field is fitted to
+    // it, and the record file keeps the window's.
+    if (game.fullscreen) {
+        fitView(game, size);
+        return;
+    }
+    // Through a float and back, as the game has always taken the size: every
+    // size a screen can have comes back unchanged.
+    const auto width = static_cast<std::uint32_t>(static_cast<float>(size.x));
+    const auto height = static_cast<std::uint32_t>(static_cast<float>(size.y));
+    // X11 reports the window's first size as a resize, and echoes the size
+    // the game set itself; neither is the player resizing.
+    if (width == game.windowWidth && height == game.windowHeight)
+        return;
+    game.resized = true;
+    game.windowWidth = width;
+    game.windowHeight = height;
+    game.sizeUnsaved = true;
+    game.sizeChangedAt = seam().now();
+    asked.resize = true;
+}
+
+void takeKeyPress(KWELFoot& game, const GameEvent& event, Asked& asked)
+{
+    if (event.key == sf::Keyboard::Key::P)
+        togglePause(game);
+    else if (event.key == sf::Keyboard::Key::M)
+        toggleMute(game);
+    else if (event.key == sf::Keyboard::Key::F11 || (event.key == sf::Keyboard::Key::Enter && event.alt))
+        asked.switchScreen = !asked.switchScreen;
+}
+
+// SFML tells of a gamepad's buttons whatever has the focus.
+void takePadButton(KWELFoot& game, unsigned button, bool focused)
+{
+    if (!focused)
+        return;
+    if (button == padPauseButton)
+        togglePause(game);
+    else if (button == padBackButton)
+        toggleMute(game);
+}
+
+void takeEvent(KWELFoot& game, const GameEvent& event, bool focused, Asked& asked)
+{
+    switch (event.type) {
+    case GameEvent::Type::Closed:
+        quit(game);
+        break;
+    case GameEvent::Type::Resized:
+        takeResize(game, event.size, asked);
+        break;
+    case GameEvent::Type::MouseButtonPressed:
+        // "P or click to play on"; a click on a window that has lost the
+        // focus gives it back, which ends that pause by itself.
+        game.pausedByPlayer = false;
+        break;
+    case GameEvent::Type::KeyPressed:
+        takeKeyPress(game, event, asked);
+        break;
+    case GameEvent::Type::PadButtonPressed:
+        takePadButton(game, event.button, focused);
+        break;
+    case GameEvent::Type::PadDisconnected:
+        // As when the player is called away; but a pad plugged in again does
+        // not say the player is ready: they play on themselves.
+        if (!game.stopped)
+            game.pausedByPlayer = true;
+        break;
+    case GameEvent::Type::PadConnected:
+    case GameEvent::Type::Other:
+        break;
+    }
+}
+
+void switchScreenIfAsked(KWELFoot& game, const Asked& asked)
+{
+    // Making the window anew must not bring back one the player closed.
+    if (asked.switchScreen && game.window->isOpen())
+        switchFullscreen(game);
+}
+
+void sizeWindowIfAsked(KWELFoot& game, const Asked& asked)
+{
+    if (asked.resize)
+        game.window->setSize({game.windowWidth, game.windowHeight});
+}
+
+void startIfAsked(KWELFoot& game, bool focused)
+{
+    if (game.stopped &&
+        (keyDown(focused, sf::Keyboard::Key::Space) || padButtonDown(focused, padStartButton)))
+        game.restartGame();
+}
+
+void quitIfAsked(KWELFoot& game, bool focused)
+{
+    if (keyDown(focused, sf::Keyboard::Key::Escape))
+        quit(game);
+}
+
 } // namespace
 
 void playCue(const KWELFoot& game, const sf::SoundBuffer& buffer)
@@ -119,71 +232,16 @@ void playCue(const KWELFoot& game, const sf::SoundBuffer& buffer)
 
 void KWELFoot::processEvents()
 {
-    // Every resize is stored, but the window is sized once per frame: sizing
-    // the window inside a burst of resize events makes X11 answer with more
-    // of them, without end. The size is saved once it has settled, or at
-    // quit.
-    bool resizedThisFrame = false;
-    bool switchScreen = false;
-    // SFML tells of a gamepad's buttons whatever has the focus.
     const bool focused = seam().hasFocus(*window);
+    Asked asked;
     GameEvent event;
-    while (seam().pollEvent(*window, event)) {
-        if (event.type == GameEvent::Type::Closed) {
-            quit(*this);
-        } else if (event.type == GameEvent::Type::Resized && fullscreen) {
-            // The screen's size is no window size to keep: the field is
-            // fitted to it, and the record file keeps the window's.
-            fitView(*this, event.size);
-        } else if (event.type == GameEvent::Type::Resized) {
-            // Through a float and back, as the game has always taken the size:
-            // every size a screen can have comes back unchanged.
-            const auto width = static_cast<std::uint32_t>(static_cast<float>(event.size.x));
-            const auto height = static_cast<std::uint32_t>(static_cast<float>(event.size.y));
-            // X11 reports the window's first size as a resize, and echoes the
-            // size the game set itself; neither is the player resizing.
-            if (width == windowWidth && height == windowHeight)
-                continue;
-            resized = true;
-            windowWidth = width;
-            windowHeight = height;
-            resizedThisFrame = true;
-            sizeUnsaved = true;
-            sizeChangedAt = seam().now();
-        } else if (event.type == GameEvent::Type::MouseButtonPressed) {
-            // "P or click to play on"; a click on a window that has lost the
-            // focus gives it back, which ends that pause by itself.
-            pausedByPlayer = false;
-        } else if (event.type == GameEvent::Type::KeyPressed) {
-            if (event.key == sf::Keyboard::Key::P)
-                togglePause(*this);
-            else if (event.key == sf::Keyboard::Key::M)
-                toggleMute(*this);
-            else if (event.key == sf::Keyboard::Key::F11 ||
-                     (event.key == sf::Keyboard::Key::Enter && event.alt))
-                switchScreen = !switchScreen;
-        } else if (event.type == GameEvent::Type::PadButtonPressed && focused) {
-            if (event.button == padPauseButton)
-                togglePause(*this);
-            else if (event.button == padBackButton)
-                toggleMute(*this);
-        } else if (event.type == GameEvent::Type::PadDisconnected && !stopped) {
-            // As when the player is called away; but a pad plugged in again
-            // does not say the player is ready: they play on themselves.
-            pausedByPlayer = true;
-        }
-    }
-    // Making the window anew must not bring back one the player closed.
-    if (switchScreen && window->isOpen())
-        switchFullscreen(*this);
-    if (resizedThisFrame)
-        window->setSize({windowWidth, windowHeight});
+    while (seam().pollEvent(*window, event))
+        takeEvent(*this, event, focused, asked);
+    switchScreenIfAsked(*this, asked);
+    sizeWindowIfAsked(*this, asked);
     followUpSaves(*this);
-
-    if (stopped && (keyDown(focused, sf::Keyboard::Key::Space) || padButtonDown(focused, padStartButton)))
-        restartGame();
-    if (keyDown(focused, sf::Keyboard::Key::Escape))
-        quit(*this);
+    startIfAsked(*this, focused);
+    quitIfAsked(*this, focused);
     followPause(*this, focused);
 }
 

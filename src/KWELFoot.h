@@ -30,7 +30,7 @@ struct BarrierSway {
 };
 
 // The whole game: one object, driven once per frame by processEvents,
-// update and render. Positions are in pixels of the 500 x 800 play-field.
+// update and render. Positions are in pixels of the play-field (Tuning.h).
 //
 // Where each value comes from: startRun (Start.cpp) gives every field its
 // first value, in the constructor, before the window opens; restartGame,
@@ -62,7 +62,7 @@ public:
     std::int32_t caught;
     std::int32_t record;
     std::shared_ptr<sf::RenderWindow> window;
-    // The foot's move in this frame, -3, 0 or 3 pixels; 0 between frames.
+    // The foot's move in this frame, by footSpeed or none; 0 between frames.
     float stepY;
     float stepX;
     // Where the foot starts and goes back to after a hit or a catch.
@@ -106,7 +106,7 @@ public:
     GameClock stepClock;
     GameClock wanderClock;
 
-    // The play-field, 500 x 800 pixels for the whole run, and the window's
+    // The play-field, its size fixed for the whole run, and the window's
     // size in screen pixels as the last resize left it. `resized` is set by
     // the first resize of the run and never cleared: from then on a save
     // writes the window's size instead of the field's.
@@ -140,7 +140,8 @@ public:
     // The barrier: each barb's drawn size, the gap between them, and where
     // it stands. `gapX` is the gap's centre as placeBarrier puts it; a
     // barrier step sets it from the right barb, half a foot left of it, which
-    // is 25 pixels right of the gap's centre.
+    // is half a gap less half a foot right of the gap's centre (see
+    // docs/decisions.md).
     // `barrierY` is the barrier's top edge.
     float barbWidth;
     float barbHeight;
@@ -229,6 +230,10 @@ void fitView(KWELFoot& game, sf::Vector2u size);
 // assets and what is made of them (Start.cpp).
 void startRun(KWELFoot& game);
 
+// Starts a sound cue, unless the player has muted the game: a cue asked for
+// while muted is not started, then or later (Input.cpp, beside the mute).
+void playCue(const KWELFoot& game, const sf::SoundBuffer& buffer);
+
 // The moves that several member functions make alike (Moves.cpp).
 
 // Puts the foot, and the worn orthotic with it, at (x, y); moves both.
@@ -243,10 +248,6 @@ void placeBarrierAndParkZapp(KWELFoot& game);
 // Places the target orthotic in the bottom row, under a gap centred at
 // `gapCentreX`.
 void placeTargetUnder(KWELFoot& game, float gapCentreX);
-
-// Starts a sound cue, unless the player has muted the game: a cue asked for
-// while muted is not started, then or later.
-void playCue(const KWELFoot& game, const sf::SoundBuffer& buffer);
 
 // The saves that wait (Settings.cpp). followUpSaves makes those that are
 // due, once a frame; finishSaves makes every one still waiting, when the

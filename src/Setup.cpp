@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <utility>
@@ -134,8 +135,8 @@ void openWindow(KWELFoot& game, sf::Vector2u desktop)
 void loadAssets(KWELFoot& game)
 {
     if (!sfml::openFont(game.font, assets::font)) {
-        const std::string missingFont =
-            std::string(layout::missingFilesLines) + "\nMissing font file: KWELFootFont.ttf";
+        const std::string missingFont = std::string(layout::missingFilesLines) + "\nMissing font file: " +
+                                        std::filesystem::path(assets::font).filename().string();
         seam().warningBox("Error", missingFont.c_str());
         game.window->close();
     }

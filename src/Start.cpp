@@ -76,7 +76,6 @@ void KWELFoot::restartGame()
 
     stepClock.restart();
 
-    // The game runs from here, with its pass cue still to come.
+    // The game runs from here, its pass cue still to come (setGameValues).
     stopped = false;
-    passSounded = 0;
 }

@@ -14,9 +14,6 @@
 
 namespace {
 
-const char* const missingFilesText =
-    "Error: some files are missing.\nCheck integrity of folders and files.\nOr download the package again.";
-
 enum class Damage { Missing, Empty, CutInHalf, TextFile };
 
 void PrintTo(Damage damage, std::ostream* os)
@@ -64,10 +61,10 @@ Notice noticeFor(const std::vector<std::string>& spoilt, Damage damage)
     EXPECT_FALSE(game.window->isOpen()) << "the frame loop must not run";
     for (const FakeSeam::Box& box : seam.boxes) {
         EXPECT_EQ(box.caption, "Error");
-        EXPECT_EQ(box.text, std::string(missingFilesText) + "\nMissing font file: KWELFootFont.ttf");
+        EXPECT_EQ(box.text, expectedMissingFontText);
     }
     if (seam.framesShown > 0) {
-        EXPECT_EQ(game.errorText.getString().toAnsiString(), missingFilesText);
+        EXPECT_EQ(game.errorText.getString().toAnsiString(), expectedMissingFilesText);
     }
     return {seam.boxes.size(), seam.framesShown, seam.millisSlept};
 }

@@ -332,10 +332,10 @@ TEST_F(Pause, NoticeShowsCentredInTheHudsLooksOnlyWhilePaused)
     start(FullSizeWindow);
     struct Line {
         const sf::Text& text;
-        const char* string;
+        const std::string& string;
     };
     for (const Line& line :
-         {Line{game->pausedText, "Paused"}, Line{game->playOnText, "P or click to play on"}}) {
+         {Line{game->pausedText, expectedPausedLine}, Line{game->playOnText, expectedPlayOnLine}}) {
         SCOPED_TRACE(line.string);
         EXPECT_EQ(line.text.getString().toAnsiString(), line.string);
         EXPECT_EQ(sfml::fontOf(line.text), &game->font);

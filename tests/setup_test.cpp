@@ -29,9 +29,6 @@ bool inside(const sfml::Edges& rect, sf::Vector2f point)
            point.y < rect.top + rect.height;
 }
 
-const char* const missingFilesText =
-    "Error: some files are missing.\nCheck integrity of folders and files.\nOr download the package again.";
-
 // Desktops, among them the test X servers' (1920 x 1080, and xvfb-run's own
 // 1280 x 1024), and where the 500 x 800 window stands centred on each.
 struct Centred {
@@ -148,13 +145,7 @@ TEST_F(StartScreen, TextsShowTheHudAndTheHelp)
         {"lives", g.livesText, "Lives:5", {5, 770}, 25, sf::Color::Cyan},
         {"score", g.scoreText, "Score:0", {125, 770}, 25, sf::Color::Cyan},
         {"record", g.recordText, "Record:2500", {333.33334f, 770}, 25, sf::Color::Cyan},
-        {"help",
-         g.helpText,
-         "Press SPACE bar to restart\nUse arrow/cursor keys to play\nBrimwick's\nKWEL Pebblor\n"
-         "(c) 2023 Brimwick\nVersion 1.0, Build 1.0\n\nYou can resize window.",
-         {70, 266.66666f},
-         30,
-         sf::Color::White},
+        {"help", g.helpText, expectedHelpText, {70, 266.66666f}, 30, sf::Color::White},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -402,7 +393,7 @@ TEST_F(MissingAssets, MissingFontShowsTheBoxAndClosesBeforeAnyFrame)
     start();
     ASSERT_EQ(fake.boxes.size(), 1u);
     EXPECT_EQ(fake.boxes[0].caption, "Error");
-    EXPECT_EQ(fake.boxes[0].text, std::string(missingFilesText) + "\nMissing font file: KWELFootFont.ttf");
+    EXPECT_EQ(fake.boxes[0].text, expectedMissingFontText);
     EXPECT_FALSE(game->window->isOpen());
     EXPECT_EQ(fake.framesShown, 0);
     EXPECT_EQ(fake.millisSlept, 0);
@@ -425,7 +416,7 @@ TEST_F(MissingAssets, MissingPictureShowsTheNoticeForFiveSecondsThenCloses)
     EXPECT_EQ(fake.millisSlept, 5000);
     EXPECT_FALSE(game->window->isOpen());
     const sf::Text& error = game->errorText;
-    EXPECT_EQ(error.getString().toAnsiString(), missingFilesText);
+    EXPECT_EQ(error.getString().toAnsiString(), expectedMissingFilesText);
     EXPECT_EQ(error.getPosition(), sf::Vector2f(20, 400));
     EXPECT_EQ(error.getCharacterSize(), 25u);
     EXPECT_EQ(error.getFillColor(), sf::Color::Cyan);

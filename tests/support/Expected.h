@@ -4,7 +4,9 @@
 // these suites and the play tests alike, and never taken from the game's own
 // code, so that a wrong value in the game fails the tests instead of moving
 // them along with it. The build makes ExpectedValues.h of it
-// (expectedPalette, fixedSettingsLines).
+// (expectedPalette, fixedSettingsLines, and the texts: expectedHelpText,
+// expectedMissingFilesText, expectedMissingFontText, expectedPausedLine,
+// expectedPlayOnLine).
 
 #include "ExpectedValues.h"
 
