@@ -14,7 +14,7 @@ set -euo pipefail
 
 play_packages=(g++ cmake make libsfml-dev libx11-dev x11-utils)
 # With SFML 2 the unit tests ask OpenAL whether a sound is still alive.
-dev_packages=(ccache googletest libgtest-dev libopenal-dev xvfb python3)
+dev_packages=(ninja-build ccache googletest libgtest-dev libopenal-dev xvfb python3)
 linux_packages=(xdotool libxtst6 openbox imagemagick tesseract-ocr valgrind)
 package_packages=(dpkg-dev file lintian)
 test_packages=(man-db groff-base desktop-file-utils appstream clang libclang-rt-dev debootstrap)

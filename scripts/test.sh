@@ -32,9 +32,6 @@ jobs=$(nproc)
 
 "$root/scripts/setup.sh" test
 
-# The same X server as each play test starts for itself (tests/e2e/xserver.py):
-# on a display it picks free itself, so that the two parts never collide.
-xvfb=(python3 "$root/tests/e2e/xserver.py")
 export ALSOFT_DRIVERS=null
 
 # What was compiled before, in this clone or another, comes from a compiler
@@ -45,15 +42,17 @@ export CCACHE_DIR=${XDG_CACHE_HOME:-$HOME/.cache}/kwel-pebblor/ccache
 export CCACHE_BASEDIR=$root CCACHE_NOHASHDIR=true CCACHE_MAXSIZE=2G
 export CMAKE_C_COMPILER_LAUNCHER=ccache CMAKE_CXX_COMPILER_LAUNCHER=ccache
 
+# Both Linux builds are configured, built and tested through the presets in
+# CMakePresets.json, as a developer does (dev, asan).
+preset() {
+    cd "$root" && cmake --preset "$1" >/dev/null && cmake --build --preset "$1" -j "$jobs" &&
+        ctest --preset "$1" -j "$jobs" "${@:2}"
+}
 plain() {
-    cmake -S "$root" -B "$root/build/test" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null &&
-        cmake --build "$root/build/test" -j "$jobs" &&
-        cd "$root/build/test" && "${xvfb[@]}" ctest --output-on-failure -j "$jobs" "$@"
+    preset dev "$@"
 }
 sanitized() {
-    cmake -S "$root" -B "$root/build/asan" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKWEL_SANITIZE=ON >/dev/null &&
-        cmake --build "$root/build/asan" -j "$jobs" &&
-        cd "$root/build/asan" && "${xvfb[@]}" ctest --output-on-failure -j "$jobs" -L '^(unit|binary)$' "$@"
+    preset asan "$@"
 }
 # At the lowest priority, for the processor and the disk alike, with all it
 # starts (its disk work would otherwise slow the saves the tests time); the

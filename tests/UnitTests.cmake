@@ -28,7 +28,8 @@ function(kwel_add_unit_test name)
     list(JOIN ARGN ":" filter)
     add_test("${name}" ${kwel_launcher} "${kwel_program}" "--gtest_filter=${filter}")
     set_tests_properties("${name}" PROPERTIES
-        LABELS unit ENVIRONMENT ALSOFT_DRIVERS=null FAIL_REGULAR_EXPRESSION "\\[==========\\] 0 tests from")
+        LABELS unit ENVIRONMENT "ALSOFT_DRIVERS=null;KWEL_DISPLAY_FILE=${kwel_display_file}"
+        FIXTURES_REQUIRED unit_display FAIL_REGULAR_EXPRESSION "\\[==========\\] 0 tests from")
     # The long ones start first, with nothing measured yet.
     if(name IN_LIST kwel_long_tests)
         set_tests_properties("${name}" PROPERTIES LABELS "unit;long" COST 500)

@@ -4,6 +4,11 @@ started side by side never collide and no window or key press reaches a desktop.
 
 Usage: xserver.py COMMAND [ARGUMENTS...]
 runs the command with DISPLAY on a server of its own, and ends the server after it.
+
+   or: xserver.py --up STATE_FILE  /  xserver.py --down STATE_FILE
+starts a server that stays up after this ends, writing its display into the file, and ends it again: CTest's
+fixture for the unit tests, which read the file (tests/support/Main.cpp). A server left up ends by itself once
+the process that started it (CTest) has ended.
 """
 
 import ctypes
@@ -12,6 +17,7 @@ import select
 import signal
 import subprocess
 import sys
+import time
 
 SCREEN = (1920, 1080)
 
@@ -72,7 +78,66 @@ class XServer:
         self.close()
 
 
+def running(pid):
+    """Whether a process runs: one that has ended but is not yet reaped does not."""
+    try:
+        with open(f"/proc/{pid}/stat") as f:
+            return f.read().rsplit(")", 1)[1].split()[0] != "Z"
+    except FileNotFoundError:
+        return False
+
+
+def up(state):
+    """Starts a keeper process of its own that holds a server until the state file is removed or the process that
+    ran this ends; returns once the server is up and the file written."""
+    watched = os.getppid()
+    ready, tell = os.pipe()
+    if os.fork() == 0:
+        os.close(ready)
+        os.setsid()
+        # CTest waits for the test's output to close: the keeper lets go of it.
+        quiet = os.open(os.devnull, os.O_RDWR)
+        for stream in (0, 1, 2):
+            os.dup2(quiet, stream)
+        try:
+            with XServer() as server:
+                with open(state + ".new", "w") as f:
+                    f.write(f"{server.display} {os.getpid()}\n")
+                os.rename(state + ".new", state)
+                os.write(tell, b"up")
+                os.close(tell)
+                while os.path.exists(state) and running(watched):
+                    time.sleep(0.5)
+        finally:
+            os._exit(0)
+    os.close(tell)
+    said = os.read(ready, 2)
+    os.close(ready)
+    if said != b"up":
+        print("Xvfb did not start", file=sys.stderr)
+        return 1
+    with open(state) as f:
+        print(f"X server {f.read().split()[0]} up for the tests")
+    return 0
+
+
+def down(state):
+    """Ends the server that up() started, and its keeper."""
+    try:
+        with open(state) as f:
+            keeper = int(f.read().split()[1])
+    except FileNotFoundError:
+        return 0
+    os.remove(state)
+    deadline = time.monotonic() + 15
+    while running(keeper) and time.monotonic() < deadline:
+        time.sleep(0.1)
+    return 0
+
+
 def main():
+    if len(sys.argv) == 3 and sys.argv[1] in ("--up", "--down"):
+        return (up if sys.argv[1] == "--up" else down)(os.path.abspath(sys.argv[2]))
     with XServer() as server:
         return subprocess.call(
             sys.argv[1:], env=dict(os.environ, DISPLAY=server.display), preexec_fn=end_with_parent(signal.SIGTERM)

@@ -13,6 +13,7 @@
 #include <cstring>
 #include <dirent.h>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <string>
 #include <sys/resource.h>
@@ -111,10 +112,27 @@ class ProcessStateCheck : public ::testing::EmptyTestEventListener {
     ProcessState before;
 };
 
+// The X server CTest's fixture started for the unit tests (tests/e2e/xserver.py
+// --up), named in the file KWEL_DISPLAY_FILE gives: the tests' windows go
+// there, whatever display the desktop has.
+void useTheFixturesDisplay()
+{
+    const char* state = std::getenv("KWEL_DISPLAY_FILE");
+    if (state == nullptr)
+        return;
+    std::ifstream file(state);
+    std::string display;
+    if (file >> display)
+        setenv("DISPLAY", display.c_str(), 1);
+    else
+        std::fprintf(stderr, "no X server named in %s: the unit tests' fixture did not start one\n", state);
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
+    useTheFixturesDisplay();
     ::testing::InitGoogleTest(&argc, argv);
     playSoundNowhere();
     ::testing::UnitTest::GetInstance()->listeners().Append(new ProcessStateCheck);
