@@ -109,11 +109,10 @@ fi
 echo "sid: SFML $(in_chroot dpkg-query -W -f='${Version}' libsfml-dev), $(in_chroot g++ --version | head -n 1)," \
     "$(in_chroot cmake --version | head -n 1)"
 
-# A fresh build each run, from whichever clone is mounted; the compiler cache
-# inside the chroot keeps it quick.
+# A fresh build each run, from whichever clone is mounted, configured by the
+# plain build's preset; the compiler cache inside the chroot keeps it quick.
 in_chroot sh -c 'rm -rf /build && mkdir /build'
 in_chroot env CCACHE_DIR=/root/.ccache CCACHE_BASEDIR=/src CCACHE_MAXSIZE=2G \
     CMAKE_C_COMPILER_LAUNCHER=ccache CMAKE_CXX_COMPILER_LAUNCHER=ccache \
-    sh -c "cmake -S /src -B /build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null && cmake --build /build -j $jobs"
-in_chroot sh -c 'cd /build && exec python3 /src/tests/e2e/xserver.py ctest --output-on-failure -j "$0" -L "^(unit|binary|play)$" "$@"' \
-    "$jobs" "$@"
+    sh -c "cd /src && cmake --preset dev -B /build >/dev/null && cmake --build /build -j $jobs"
+in_chroot sh -c 'cd /build && exec ctest --output-on-failure -j "$0" -L "^(unit|binary|play)$" "$@"' "$jobs" "$@"
