@@ -16,7 +16,7 @@ import time
 from player import RAIL, SETTINGS_FILE, SETTINGS_NOTICE, SKIN, TITLE, Failure, Game, Listener, Picture, above_hud
 from player import check, check_hud, cyan_ink, field_size, hud_band, hud_box, hud_reading, launch, pause_notice_box
 from player import red_ink, run_case, start_gap, start_playing, start_screen, start_sprite, target_colours, text_box
-from player import read_wave, wait_for, white_ink
+from player import read_recording, wait_for, white_ink
 
 
 def names(cues):
@@ -500,7 +500,7 @@ def case_m_cuts_the_start_up_jingle(play):
         wait_for(game.heard, lambda heard: heard > muted_at + 2, 10, "two seconds after M")
 
         begun = cues[0][0]
-        rate, recording = read_wave(game.recording)
+        rate, recording = read_recording(game.recording)
         jingle = Listener(game.resources).sounds["start-up"]
         cut_from, jingle_end = int((muted_at + KEY_TO_SOUND) * rate), int(begun * rate) + len(jingle)
         check(jingle_end - cut_from > rate // 4, f"M came {muted_at - begun:.2f} s into the jingle, too late")

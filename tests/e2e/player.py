@@ -1,8 +1,8 @@
 """What a player does to the shipped game and what they see and hear of it.
 
 Each Game runs the real binary in a fresh folder of its own, on an X server
-of its own (xserver.py), with OpenAL Soft's wave driver recording
-everything the game plays into a file. The player presses real keys
+of its own (xserver.py) and with a sound server of its own (PulseAudio)
+that records everything the game plays into a file. The player presses real keys
 (xdotool), looks at the window (xwininfo, xprop, ImageMagick's import, OCR
 with tesseract) and listens to the recording, in which the game's cues are
 found by their sound.
@@ -13,6 +13,7 @@ import collections
 import contextlib
 import ctypes
 import ctypes.util
+import difflib
 import functools
 import json
 import os
@@ -229,6 +230,29 @@ def dark_ink(r, g, b):
     return 255 - max(r, g, b)
 
 
+def alphanumeric(text):
+    return "".join(c for c in text.lower() if c.isalnum())
+
+
+# How alike a text read by OCR must be to the words expected. OCR slips on a letter now and then, the more so
+# in a font a machine has that another lacks; words that are not the ones expected stay far below this.
+LIKENESS = 0.85
+
+
+def likeness(expected, text):
+    """How alike the words expected are to the part of a text read by OCR that is most like them, 0 to 1:
+    letters and digits alone, case aside (OCR's spaces and marks vary most)."""
+    wanted, read = alphanumeric(expected), alphanumeric(text)
+    spans = {read[i : i + n] for n in range(max(1, len(wanted) - 2), len(wanted) + 3)
+             for i in range(max(1, len(read) - n + 1))}
+    return max(difflib.SequenceMatcher(None, wanted, span, autojunk=False).ratio() for span in spans)
+
+
+def reads_as(expected, text):
+    """Whether a text read by OCR holds the words expected, allowing its usual slips."""
+    return likeness(expected, text) >= LIKENESS
+
+
 def hud_reading(label, text):
     """"Lives:5" when `text` (no spaces) is the HUD text `label` with a number, allowing OCR's usual slips
     with this font: the colon before a narrow digit read as nothing or as one or two other marks, O for 0;
@@ -372,37 +396,56 @@ def read_wave(path):
     raise Failure(f"{path} has no sound data")
 
 
+def read_recording(path):
+    """(rate, samples as floats) of a recording: a WAV file, or a sound server's raw one (mono float at the
+    server's rate); a file still being written reads to its end."""
+    if not path.endswith(".raw"):
+        return read_wave(path)
+    with open(path, "rb") as f:
+        data = f.read()
+    samples = array.array("f")
+    samples.frombytes(data[: len(data) // samples.itemsize * samples.itemsize])
+    return SoundServer.RATE, samples
+
+
 class Listener:
     """Finds the game's cues in a recording by matching its onsets against the cues' own sounds.
 
-    The mixer is set up (see Game) so that a cue reaches the file nearly
-    sample for sample at full gain, starting on a boundary of the mixer's
-    period, and overlapping cues add up. So a cue is looked for only on the
-    period boundary just before each onset, and each cue found is taken out
-    of the recording before looking further: a cue that starts with another
-    or while another still sounds is found too.
+    The game's sound is set up (see Game) so that a cue reaches the recording
+    nearly sample for sample, though at whatever sample the mixer and the
+    sound server happen to start it, and overlapping cues add up. At each
+    onset every cue is placed by its own first loud sample on the onset's,
+    then moved to where it matches best within a few dozen samples either
+    side. Each cue found is taken out of the recording, at the gain it was
+    heard at, before looking further: a cue that starts with another or while
+    another still sounds is found too.
     """
 
     BLOCK = 32  # samples per energy block
     LOUD = 0.01**2  # least mean square of a block that can begin a cue
     RISE = 16  # an onset block is this many times louder than the 256 samples before it
-    PERIOD = 1024  # samples the mixer mixes at a time
-    WINDOW = 2048  # samples compared
+    EDGE = 0.02  # the least sample that counts as heard where a cue begins
+    SLACK = 48  # samples either side of the first loud sample's placement that are tried
+    GLANCE = 512  # samples compared to place a cue
+    WINDOW = 2048  # samples compared to name it
     MATCH = 0.6  # least correlation of a cue with what sounds where it is placed
 
     def __init__(self, resources):
         assets = read_asset_table()
         self.sounds = {cue: read_wave(os.path.join(resources, assets[name]))[1] for cue, name in CUE_NAMES.items()}
+        self.leads = {cue: next(i for i, s in enumerate(sound) if abs(s) > self.EDGE)
+                      for cue, sound in self.sounds.items()}
 
     def cues(self, path):
         """[(seconds, name)] of every cue in the recording, in order."""
-        rate, self.residual = read_wave(path)
+        rate, self.residual = read_recording(path)
         self.energy = [self._energy(b) for b in range(len(self.residual) // self.BLOCK)]
         found = []
         block = 8
         while (block := self._onset(block)) is not None:
-            begin = block * self.BLOCK
-            score, start, name = max(self._place(name, begin) for name in self.sounds)
+            edge = self._first_loud(block)
+            placed = [self._place(name, edge) for name in self.sounds] if edge is not None else []
+            score, start, name = max(placed, default=(-1.0, 0, ""))
             if score < self.MATCH:
                 block += 1
                 continue
@@ -422,24 +465,34 @@ class Listener:
                 return b
         return None
 
-    def _place(self, name, begin):
-        """(correlation, start) of the cue where it fits best just before an onset."""
-        latest = begin // self.PERIOD * self.PERIOD
-        starts = (latest - self.PERIOD, latest)
-        return max((self._correlation(self.sounds[name], start), start, name) for start in starts)
+    def _first_loud(self, block):
+        """The first sample of the onset block, or of the block before it, as loud as a cue's beginning."""
+        begin = (block - 1) * self.BLOCK
+        part = self.residual[begin : begin + 2 * self.BLOCK]
+        return next((begin + i for i, s in enumerate(part) if abs(s) > self.EDGE), None)
 
-    def _correlation(self, sound, start):
-        n = min(self.WINDOW, len(sound), len(self.residual) - start)
-        if start < 0 or n < self.WINDOW // 4:
+    def _place(self, name, edge):
+        """(correlation, start, name) of the cue where it fits best, its first loud sample near `edge`."""
+        sound, guess = self.sounds[name], edge - self.leads[name]
+        _, start = max((self._correlation(sound, start, self.GLANCE), start)
+                       for start in range(guess - self.SLACK, guess + self.SLACK + 1))
+        return self._correlation(sound, start, self.WINDOW), start, name
+
+    def _correlation(self, sound, start, length):
+        n = min(length, len(sound), len(self.residual) - start)
+        if start < 0 or n < length // 4:
             return -1.0
         heard, expected = self.residual[start : start + n], sound[:n]
         energy = sum(map(float.__mul__, heard, heard)) * sum(map(float.__mul__, expected, expected))
         return sum(map(float.__mul__, heard, expected)) / energy**0.5 if energy > 0 else -1.0
 
     def _take_out(self, sound, start):
+        n = min(self.WINDOW, len(sound), len(self.residual) - start)
+        heard, expected = self.residual[start : start + n], sound[:n]
+        gain = sum(map(float.__mul__, heard, expected)) / sum(map(float.__mul__, expected, expected))
         end = min(len(self.residual), start + len(sound))
         for i in range(start, end):
-            self.residual[i] -= sound[i - start]
+            self.residual[i] -= gain * sound[i - start]
         for b in range(start // self.BLOCK, min(len(self.energy), end // self.BLOCK + 1)):
             self.energy[b] = self._energy(b)
 
@@ -447,22 +500,96 @@ class Listener:
 # --- the game, its X server and its sound --------------------------------
 
 
+class SoundServer:
+    """A sound server of one game's own, as it has an X server of its own: PulseAudio with one sink that plays
+    into nothing (a null sink) in the format the Listener compares, mono float at 44100 samples a second, and
+    a recording of all that sink plays (its monitor), written to a raw file in real time from the moment the
+    server is up. It runs as whoever runs the tests, root too, with no session bus and no home but the folder
+    given, and ends with close() or with the process that started it."""
+
+    RATE = 44100
+
+    def __init__(self, folder, recording):
+        self.socket = os.path.join(folder, "pulse.socket")
+        self.server = self.recorder = None
+        # The sink starts suspended and plays on once the recording listens: a sink that plays with no one
+        # listening takes two seconds at a time, and the first recording would begin only after them.
+        script = os.path.join(folder, "pulse.pa")
+        with open(script, "w") as f:
+            f.write(f"load-module module-null-sink sink_name=game format=float32le rate={self.RATE} channels=1\n"
+                    "set-default-sink game\nsuspend-sink game 1\n"
+                    f"load-module module-native-protocol-unix socket={self.socket} auth-anonymous=1\n")
+        self.env = {k: v for k, v in os.environ.items() if not k.startswith(("XDG_", "PULSE_"))}
+        self.env.update(HOME=folder, PULSE_RUNTIME_PATH=os.path.join(folder, "pulse-runtime"),
+                        PULSE_STATE_PATH=os.path.join(folder, "pulse-state"))
+        try:
+            with open(os.path.join(folder, "pulse.log"), "wb") as log:
+                # Its own script alone (-n), never ending by itself, and never stopped as a CPU hog on a busy
+                # machine.
+                self.server = subprocess.Popen(
+                    ["pulseaudio", "-n", "-F", script, "--daemonize=no", "--use-pid-file=no", "--exit-idle-time=-1",
+                     "--disallow-exit", "--no-cpu-limit", "--log-target=stderr"],
+                    env=self.env, stdout=log, stderr=log, preexec_fn=end_with_parent(signal.SIGTERM))
+
+                def listening():
+                    check(self.server.poll() is None, f"pulseaudio ended with {self.server.returncode}: see {log.name}")
+                    return os.path.exists(self.socket)
+
+                wait_for(listening, bool, 20, "pulseaudio listening", pause=0.02)
+            with open(recording, "wb") as out:
+                # A short latency: the recording keeps up with the sink within a few hundredths of a second.
+                self.recorder = subprocess.Popen(
+                    ["parec", f"--server={self.server_name()}", "--device=game.monitor", "--raw", "--format=float32le",
+                     f"--rate={self.RATE}", "--channels=1", "--latency-msec=10"],
+                    env=self.env, stdout=out, stderr=subprocess.DEVNULL, preexec_fn=end_with_parent(signal.SIGTERM))
+
+            def recorder_connected():
+                check(self.recorder.poll() is None, f"parec ended with {self.recorder.returncode}")
+                return self._control("list", "short", "source-outputs").strip()
+
+            wait_for(recorder_connected, bool, 20, "the recording connected", pause=0.02)
+            self._control("suspend-sink", "game", "0")
+            wait_for(lambda: os.path.getsize(recording), bool, 20, "the recording begun", pause=0.01)
+        except BaseException:
+            self.close()
+            raise
+
+    def _control(self, *command):
+        return subprocess.run(["pactl", f"--server={self.server_name()}", *command], env=self.env,
+                              capture_output=True, timeout=20, check=True).stdout.decode()
+
+    def server_name(self):
+        return "unix:" + self.socket
+
+    def close(self):
+        for process in (self.recorder, self.server):
+            if process and process.poll() is None:
+                process.terminate()
+                try:
+                    process.wait(10)
+                except subprocess.TimeoutExpired:
+                    process.kill()
+                    process.wait()
+
+
 class Game:
     """A command that starts the game as a player does, run in a fresh folder of its own (with a copy of the
     resources when given, and the settings file when given), with a fresh home, on an X server of its own.
     It starts at `with`; until then a test may still change its command, its environment and its folder.
 
-    sound: "wave" records everything the game plays into a file, "null" sends it nowhere, None leaves
-    OpenAL to find what it finds. window_manager: a program that manages the X server's windows before the game
-    starts (openbox, say), or None. Once started, files_at_start lists what its folder held.
+    sound: "server" plays into a sound server of the game's own (SoundServer) and records all it plays, "wave"
+    records it with OpenAL Soft's own wave writer instead (the Windows zip's OpenAL32.dll has it too), "null"
+    sends it nowhere, None leaves OpenAL to find what it finds. window_manager: a program that manages the X
+    server's windows before the game starts (openbox, say), or None. Once started, files_at_start lists what
+    its folder held.
     """
 
-    def __init__(self, command, resources=None, settings=None, without=(), sound="wave", window_manager=None):
+    def __init__(self, command, resources=None, settings=None, without=(), sound="server", window_manager=None):
         self.top = os.path.realpath(tempfile.mkdtemp(prefix="kwel-play-"))
         self.folder = os.path.join(self.top, "game")
         self.home = os.path.join(self.top, "home")
-        rig = os.path.join(self.top, "rig")
-        for folder in (self.folder, self.home, rig):
+        self.rig = os.path.join(self.top, "rig")
+        for folder in (self.folder, self.home, self.rig):
             os.makedirs(folder)
         if resources:
             shutil.copytree(resources, os.path.join(self.folder, "resources"))
@@ -474,25 +601,28 @@ class Game:
         self.resources = resources
         self.command = command
         self.env = {k: v for k, v in os.environ.items()
-                    if k not in ("ALSOFT_DRIVERS", "ALSOFT_CONF", "XAUTHORITY") and not k.startswith("XDG_")}
+                    if k not in ("ALSOFT_DRIVERS", "ALSOFT_CONF", "XAUTHORITY") and not k.startswith(("XDG_", "PULSE_"))}
         self.env["HOME"] = self.home
-        self.recording = os.path.join(rig, "sound.wav")
-        if sound == "wave":
-            # Mono float at the cues' own rate, no limiter, a fixed period:
-            # every cue lands in the file as it is (the mixer only smooths its
-            # first and last samples), so the listener can recognise it sample
-            # for sample.
-            sound_config = os.path.join(rig, "alsoft.conf")
+        self.sound = sound
+        self.sound_server = None
+        self.recording = os.path.join(self.rig, "sound.wav" if sound == "wave" else "sound.raw")
+        if sound in ("server", "wave"):
+            # Mono float at the cues' own rate and no limiter: every cue lands
+            # in the recording as it is (the mixer only smooths its first and
+            # last samples), so the listener can recognise it sample for
+            # sample. A game that does not play through OpenAL finds the
+            # server by PULSE_SERVER alone.
+            output = (f"[wave]\nfile = {self.path_for_game(self.recording)}\n" if sound == "wave"
+                      else "[pulse]\nspawn-server = false\nallow-moves = false\nfix-rate = true\n")
+            sound_config = os.path.join(self.rig, "alsoft.conf")
             with open(sound_config, "w") as f:
-                f.write(
-                    "[general]\ndrivers = wave\nchannels = mono\nsample-type = float32\n"
-                    "frequency = 44100\nperiod_size = 1024\noutput-limiter = false\n"
-                    f"[wave]\nfile = {self.path_for_game(self.recording)}\n"
-                )
+                f.write(f"[general]\ndrivers = {'wave' if sound == 'wave' else 'pulse'}\nchannels = mono\n"
+                        "sample-type = float32\nfrequency = 44100\nperiod_size = 1024\noutput-limiter = false\n"
+                        + output)
             self.env["ALSOFT_CONF"] = self.path_for_game(sound_config)
         elif sound:
             self.env["ALSOFT_DRIVERS"] = sound
-        self.output = os.path.join(rig, "game.log")
+        self.output = os.path.join(self.rig, "game.log")
         self.xserver = None
         self.process = None
         self.xclient = None
@@ -505,6 +635,9 @@ class Game:
             self.display = self.env["DISPLAY"] = self.xserver.display
             if self.window_manager:
                 self._start_window_manager()
+            if self.sound == "server":
+                self.sound_server = SoundServer(self.rig, self.recording)
+                self.env["PULSE_SERVER"] = self.sound_server.server_name()
             self.files_at_start = self.files()
             with open(self.output, "wb") as log:
                 self.process = subprocess.Popen(
@@ -532,6 +665,8 @@ class Game:
         if self.manager:
             self.manager.terminate()
             self.manager.wait()
+        if self.sound_server:
+            self.sound_server.close()
         if self.xserver:
             self.xserver.close()
         if kind is None:
@@ -691,12 +826,12 @@ class Game:
     # -- the sound --
 
     def heard(self):
-        """Seconds of sound the game has played into the recording so far."""
+        """The recording's time: seconds of sound recorded so far."""
         try:
             size = os.path.getsize(self.recording)
         except FileNotFoundError:
             return 0.0
-        return size / 4 / 44100
+        return size / 4 / SoundServer.RATE
 
     def cues(self):
         if not os.path.exists(self.recording):
