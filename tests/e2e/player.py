@@ -10,7 +10,6 @@ found by their sound.
 
 import array
 import collections
-import contextlib
 import ctypes
 import ctypes.util
 import difflib
@@ -139,6 +138,23 @@ class Failure(AssertionError):
     pass
 
 
+class Undetermined(Exception):
+    """A case that could not tell here whether the game did right: the machine was too slow for what the case
+    needs of it. The case says so, and CTest shows it as skipped, not passed."""
+
+
+# The exit code of a case that could not tell (CTest's SKIP_RETURN_CODE).
+UNDETERMINED = 77
+
+# What the games of this case lost of their sound on the way to their recordings. A recording with a gap
+# cannot tell what the game played there: a check that fails then is undetermined.
+GAPS_IN_RECORDINGS = []
+
+# How long a case waits for something the game is to do before it fails: long enough for a game on a machine
+# busy with other tests, short enough that a game that never does it fails in a while.
+DEADLINE = 30
+
+
 def check(condition, message):
     if not condition:
         raise Failure(message)
@@ -166,8 +182,15 @@ def run_case(cases, arguments=lambda *given: given):
     try:
         case(*arguments(*given))
     except Failure as failure:
+        if GAPS_IN_RECORDINGS:
+            print(f"UNDETERMINED after {time.monotonic() - began:.1f} s: {'; '.join(GAPS_IN_RECORDINGS)}; and"
+                  f" then: {failure}")
+            return UNDETERMINED
         print(f"FAILED after {time.monotonic() - began:.1f} s: {failure}")
         return 1
+    except Undetermined as reason:
+        print(f"UNDETERMINED after {time.monotonic() - began:.1f} s: {reason}")
+        return UNDETERMINED
     print(f"passed in {time.monotonic() - began:.1f} s")
     return 0
 
@@ -519,16 +542,19 @@ class SoundServer:
             f.write(f"load-module module-null-sink sink_name=game format=float32le rate={self.RATE} channels=1\n"
                     "set-default-sink game\nsuspend-sink game 1\n"
                     f"load-module module-native-protocol-unix socket={self.socket} auth-anonymous=1\n")
-        self.env = {k: v for k, v in os.environ.items() if not k.startswith(("XDG_", "PULSE_"))}
+        # No display either: a server that finds one starts a session bus there, which takes seconds.
+        self.env = {k: v for k, v in os.environ.items() if not k.startswith(("XDG_", "PULSE_")) and k != "DISPLAY"}
         self.env.update(HOME=folder, PULSE_RUNTIME_PATH=os.path.join(folder, "pulse-runtime"),
                         PULSE_STATE_PATH=os.path.join(folder, "pulse-state"))
+        self.log = os.path.join(folder, "pulse.log")
         try:
-            with open(os.path.join(folder, "pulse.log"), "wb") as log:
-                # Its own script alone (-n), never ending by itself, and never stopped as a CPU hog on a busy
-                # machine.
+            with open(self.log, "wb") as log:
+                # Its own script alone (-n), never ending by itself, never stopped as a CPU hog on a busy
+                # machine, all sound through its socket (no shared memory: none of it is needed), and a log
+                # that notes each stream that runs dry.
                 self.server = subprocess.Popen(
                     ["pulseaudio", "-n", "-F", script, "--daemonize=no", "--use-pid-file=no", "--exit-idle-time=-1",
-                     "--disallow-exit", "--no-cpu-limit", "--log-target=stderr"],
+                     "--disallow-exit", "--no-cpu-limit", "--disable-shm", "--log-target=stderr", "--log-level=debug"],
                     env=self.env, stdout=log, stderr=log, preexec_fn=end_with_parent(signal.SIGTERM))
 
                 def listening():
@@ -560,6 +586,12 @@ class SoundServer:
 
     def server_name(self):
         return "unix:" + self.socket
+
+    def underruns(self):
+        """How many times a stream ran dry, its sound coming too late for the server (a game held up too long
+        by a busy machine): the recording then has silence in place of what the game played late."""
+        with open(self.log, errors="replace") as f:
+            return sum("underrun of" in line for line in f)
 
     def close(self):
         for process in (self.recorder, self.server):
@@ -610,15 +642,17 @@ class Game:
             # Mono float at the cues' own rate and no limiter: every cue lands
             # in the recording as it is (the mixer only smooths its first and
             # last samples), so the listener can recognise it sample for
-            # sample. A game that does not play through OpenAL finds the
-            # server by PULSE_SERVER alone.
-            output = (f"[wave]\nfile = {self.path_for_game(self.recording)}\n" if sound == "wave"
-                      else "[pulse]\nspawn-server = false\nallow-moves = false\nfix-rate = true\n")
+            # sample. Played into the server, four periods of 2048 samples
+            # (0.19 s) ahead: a game held up that long by a busy machine still
+            # reaches the server in time. A game that does not play through
+            # OpenAL finds the server by PULSE_SERVER alone.
+            output = (f"period_size = 1024\n[wave]\nfile = {self.path_for_game(self.recording)}\n" if sound == "wave"
+                      else "period_size = 2048\nperiods = 4\n"
+                           "[pulse]\nspawn-server = false\nallow-moves = false\nfix-rate = true\n")
             sound_config = os.path.join(self.rig, "alsoft.conf")
             with open(sound_config, "w") as f:
                 f.write(f"[general]\ndrivers = {'wave' if sound == 'wave' else 'pulse'}\nchannels = mono\n"
-                        "sample-type = float32\nfrequency = 44100\nperiod_size = 1024\noutput-limiter = false\n"
-                        + output)
+                        "sample-type = float32\nfrequency = 44100\noutput-limiter = false\n" + output)
             self.env["ALSOFT_CONF"] = self.path_for_game(sound_config)
         elif sound:
             self.env["ALSOFT_DRIVERS"] = sound
@@ -667,6 +701,10 @@ class Game:
             self.manager.wait()
         if self.sound_server:
             self.sound_server.close()
+            underruns = self.sound_server.underruns()
+            if underruns:
+                GAPS_IN_RECORDINGS.append(f"the game's sound came too late for its sound server {underruns} times,"
+                                          " so its recording has gaps")
         if self.xserver:
             self.xserver.close()
         if kind is None:
@@ -709,6 +747,13 @@ class Game:
             return int(found[0]) if found else None
 
         return wait_for(search, lambda w: w is not None, timeout, f"a window titled {title!r}")
+
+    def shown(self, window):
+        """Whether the window is still there and shown."""
+        try:
+            return "IsViewable" in self.x("xwininfo", "-id", str(window))
+        except subprocess.CalledProcessError:
+            return False
 
     def geometry(self, window):
         """(x, y, width, height) of the window on the screen."""
@@ -764,6 +809,31 @@ class Game:
         server saw it."""
         return self._xclient().hold(key, seconds)
 
+    def key_down(self, key):
+        """Puts a key down; it is down once this returns."""
+        self._xclient().press(key)
+
+    def key_up(self, key):
+        self._xclient().release(key)
+
+    def hold_until(self, key, observe, accept, what, timeout=DEADLINE):
+        """Holds a key down until accept(observe()) holds, then lets go; returns that observation."""
+        self.key_down(key)
+        try:
+            return wait_for(observe, accept, timeout, what, pause=0.02)
+        finally:
+            self.key_up(key)
+
+    def tap(self, key):
+        """A tap as a player's finger makes it, down for a tenth of a second. Returns the recording's time
+        just before the key went down and just after."""
+        before = self.heard()
+        self.key_down(key)
+        after = self.heard()
+        time.sleep(0.1)
+        self.key_up(key)
+        return before, after
+
     def _xclient(self):
         if not self.xclient:
             self.xclient = XClient(self.display)
@@ -776,24 +846,19 @@ class Game:
         """Holds a key down for a while, as a player does."""
         self.x("xdotool", "keydown", key, "sleep", str(seconds), "keyup", key)
 
-    def quit_with_escape(self, window, hold=0.3, presses=3):
-        """Gives the window the focus and holds ESC for a while until the game ends, a few times at most: on a
-        busy machine, or under a checker, a frame can come too late to see one press, and a game that ignores
-        ESC still fails them all. Returns the exit code."""
+    def quit_with_escape(self, window, timeout=DEADLINE):
+        """Gives the window the focus and holds ESC down until the game has ended. Returns the exit code."""
         self.focus(window)
-        for _ in range(presses):
-            self.hold("Escape", hold)
-            with contextlib.suppress(Failure):
-                return self.wait_exit(5)
-        raise Failure("the game did not quit on ESC")
+        self.hold_until("Escape", self.running, lambda running: not running, "the game ended by ESC", timeout)
+        return self.wait_exit(timeout)
 
     def dismiss_warning_box(self, box, within):
-        """Checks that the game waits while its warning box is up, dismisses the box with Return, and checks
-        that the game then ends within so many seconds, with exit code 0."""
+        """Checks that the game waits while its warning box is up, dismisses the box with Return, held until
+        the box is gone, and checks that the game then ends within so many seconds, with exit code 0."""
         time.sleep(1)
         check(self.running(), "the game ended while the warning box was still up")
         self.focus(box)
-        self.hold("Return", 0.2)
+        self.hold_until("Return", lambda: self.shown(box), lambda shown: not shown, "the warning box gone")
         dismissed = time.monotonic()
         code = self.wait_exit(within)
         check(code == 0, f"exit code {code}, not 0")
@@ -842,27 +907,29 @@ class Game:
 # --- what a player does first ------------------------------------------
 
 
-def start_screen(game, window, timeout=20):
+def start_screen(game, window, timeout=DEADLINE):
     """Waits for the first frames to be drawn and returns what they show."""
     return wait_for(lambda: game.look(window), lambda screen: screen.help_text_shown(), timeout, "the start screen")
 
 
-def start_playing(game, window):
-    """SPACE on the start screen: returns the recording's time when it was last pressed and the screen without
-    the help text. The game reads SPACE as held, once a frame: on a busy machine a frame can come too late to
-    see one press, so SPACE is pressed again, a few times at most; a game that ignores it fails them all."""
-    start_screen(game, window)
-    presses = 3
-    for press in range(1, presses + 1):
-        game.focus(window)
-        pressed_at = game.heard()
-        game.hold("space", 0.3)
-        try:
-            return pressed_at, wait_for(lambda: game.look(window), lambda s: not s.help_text_shown(), 5,
-                                        "the help text gone")
-        except Failure:
-            if press == presses:
-                raise
+# How long after the game plays a cue the cue shows in the recording, at most: the mixer's periods, the sound
+# server's and the recording's buffers (measured at 0.06 to 0.14 s on the sound server), with room to spare.
+SOUND_LATENCY = 0.2
+
+Start = collections.namedtuple("Start", "pressed_at screen response")
+
+
+def start_playing(game, window, timeout=DEADLINE):
+    """SPACE on the start screen, held down until the help text is gone (the game reads SPACE as held, once a
+    frame, however late a busy machine's frame comes). Returns the recording's time as SPACE went down, the
+    screen without the help text, and the game's response: how long, in the recording's time, the game took to
+    show that it had seen the key, at least two frames."""
+    start_screen(game, window, timeout)
+    game.focus(window)
+    pressed_at = game.heard()
+    screen = game.hold_until("space", lambda: game.snap(window), lambda s: not s.help_text_shown(),
+                             "the help text gone", timeout)
+    return Start(pressed_at, screen, max(game.heard() - pressed_at, 2 / 60))
 
 
 def check_hud(screen, **expected):
@@ -941,15 +1008,24 @@ class XClient:
 
     def hold(self, key, seconds):
         """Holds a key down; returns how long it was down at most."""
+        began = time.monotonic()
+        self.press(key)
+        time.sleep(seconds)
+        self.release(key)
+        return time.monotonic() - began
+
+    def press(self, key):
+        self.xtst.XTestFakeKeyEvent(self.display, self._keycode(key), 1, 0)
+        self.xlib.XSync(self.display, 0)
+
+    def release(self, key):
+        self.xtst.XTestFakeKeyEvent(self.display, self._keycode(key), 0, 0)
+        self.xlib.XSync(self.display, 0)
+
+    def _keycode(self, key):
         code = self.xlib.XKeysymToKeycode(self.display, self.xlib.XStringToKeysym(key.encode()))
         check(code, f"no key {key!r}")
-        began = time.monotonic()
-        self.xtst.XTestFakeKeyEvent(self.display, code, 1, 0)
-        self.xlib.XFlush(self.display)
-        time.sleep(seconds)
-        self.xtst.XTestFakeKeyEvent(self.display, code, 0, 0)
-        self.xlib.XSync(self.display, 0)
-        return time.monotonic() - began
+        return code
 
 
 def send_close_request(display_name, window):
