@@ -63,14 +63,31 @@ std::string box(const layout::Box& sprite)
            ", \"width\": " + number(sprite.width) + ", \"height\": " + number(sprite.height) + "}";
 }
 
+// The game's words as a JSON string: its texts hold line ends, and no other
+// character that JSON would need escaped but quotes and backslashes.
+std::string jsonText(const char* text)
+{
+    std::string json = "\"";
+    for (const char* c = text; *c != '\0'; ++c) {
+        if (*c == '\n')
+            json += "\\n";
+        else if (*c == '"' || *c == '\\')
+            json += std::string("\\") + *c;
+        else
+            json += *c;
+    }
+    return json + "\"";
+}
+
 // A text's place: the top-left corner of its first line, its character size
-// and, unless it is one of the HUD's, how many lines it has.
+// and, unless it is one of the HUD's, how many lines it has and what they
+// say.
 std::string text(float x, float y, unsigned size, const char* lines = nullptr)
 {
     std::string place =
         "{\"x\": " + number(x) + ", \"y\": " + number(y) + ", \"size\": " + std::to_string(size);
     if (lines != nullptr)
-        place += ", \"lines\": " + std::to_string(lineCount(lines));
+        place += ", \"lines\": " + std::to_string(lineCount(lines)) + ", \"text\": " + jsonText(lines);
     return place + "}";
 }
 
