@@ -6,7 +6,7 @@
 set -euo pipefail
 
 play_packages=(g++ cmake make libsfml-dev libx11-dev x11-utils)
-test_packages=(ccache googletest libgtest-dev libopenal-dev pulseaudio pulseaudio-utils libpulse0 xvfb xdotool libxtst6 openbox dpkg-dev file lintian man-db groff-base desktop-file-utils appstream python3 imagemagick tesseract-ocr clang libclang-rt-dev valgrind)
+test_packages=(ccache googletest libgtest-dev libopenal-dev pulseaudio pulseaudio-utils libpulse0 xvfb xdotool libxtst6 libxdamage1 openbox dpkg-dev file lintian man-db groff-base desktop-file-utils appstream python3 imagemagick tesseract-ocr clang libclang-rt-dev valgrind)
 package_packages=(dpkg-dev file lintian)
 windows_packages=(g++ cmake make dpkg-dev g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 zip)
 # The Windows build's tests: the zip played under Wine, and the sources
@@ -30,7 +30,7 @@ if ! command -v dpkg-query >/dev/null || ! command -v apt-get >/dev/null; then
     echo "  ${packages[*]}" >&2
     echo "(a C++17 compiler, CMake 3.18 or later, SFML 2.5 or 2.6 (not 3) with its development files," >&2
     echo " the X11 development files; for the tests GoogleTest, OpenAL's development files, PulseAudio with" >&2
-    echo " its tools (pactl, parec), Xvfb, xdotool," >&2
+    echo " its tools (pactl, parec), Xvfb, xdotool, the XDAMAGE library," >&2
     echo " the XTEST library, Python 3, ImageMagick, Tesseract, clang with its libFuzzer runtime and valgrind;" >&2
     echo " for the Windows build MinGW-w64 with POSIX threads, zip and Debian's apt-get source; Wine," >&2
     echo " apt-ftparchive and git to test it)" >&2

@@ -112,34 +112,30 @@ def case_space_starts_a_game(play):
         check(all(0.9 < gap < 1.3 for gap in gaps), f"ticks came {gaps} s apart")
 
 
-def travel_bounds(held):
-    """The least and the most pixels a key held for `held` seconds may move the foot: 3 a frame at no more than
-    60 frames a second (one frame may begin just before the key goes down and one end just after it is up),
-    and at least a third of that on a busy machine."""
-    most = 3 * (60 * held + 2)
-    return most / 3, most
-
-
 def case_arrow_keys_move_the_foot(play):
-    """Arrow keys do nothing before SPACE; in a game the foot follows the key held, 3 pixels a frame, 60 a second."""
+    """Arrow keys do nothing before SPACE; in a game the foot follows the key held, 3 pixels a frame, 60 frames a
+    second at most."""
     with play() as game:
         window = game.find_window()
         home = start_screen(game, window).foot()
         check(home is not None, "no foot to be seen")
         game.focus(window)
-        game.hold("Down", 0.5)
-        check(game.look(window).foot() == home, "the foot moved before the game started")
+        _, frames = game.hold_counting_frames(window, "Down", 0.5)
+        check(frames >= 3, f"the game drew {frames} frames while Down was held: too few to tell")
+        check(game.look(window).foot() == home, f"the foot moved before the game started, in {frames} frames")
 
         start_playing(game, window)
         before = home
         for key, axis in (("Down", 1), ("Right", 0)):
-            held = game.hold_for(key, 0.5)
+            held, frames = game.hold_counting_frames(window, key, 0.5)
             after = game.look(window).foot()
             moved, aside = after[axis] - before[axis], after[1 - axis] - before[1 - axis]
-            least, most = travel_bounds(held)
-            print(f"{key} held {held:.3f} s moved the foot {moved:.0f} pixels")
-            check(least < moved < most and abs(aside) < 3,
-                  f"{key} held {held:.3f} s moved the foot from {before} to {after}: not {least:.0f} to {most:.0f}")
+            print(f"{key} held {held:.3f} s, {frames} frames drawn meanwhile, moved the foot {moved:.0f} pixels")
+            # The first frame drawn may have taken the keys before the key went down, and the one after the
+            # last may have taken them before it came up.
+            check(3 * (frames - 1) <= moved <= 3 * (frames + 1) and abs(aside) < 3,
+                  f"{key} held over {frames} frames moved the foot from {before} to {after}")
+            check(3 <= frames <= 60 * held + 2, f"the game drew {frames} frames in {held:.3f} s")
             before = after
 
 

@@ -809,6 +809,11 @@ class Game:
         server saw it."""
         return self._xclient().hold(key, seconds)
 
+    def hold_counting_frames(self, window, key, seconds):
+        """Holds a key down for a while; returns how long it was down at most and how many frames the game
+        drew meanwhile, as the X server saw them drawn."""
+        return self._xclient().hold_counting_frames(window, key, seconds)
+
     def key_down(self, key):
         """Puts a key down; it is down once this returns."""
         self._xclient().press(key)
@@ -940,7 +945,21 @@ def check_hud(screen, **expected):
 
 class XClient:
     """A connection of the player's own to the X server: screenshots (XGetImage) and key
-    presses (the XTEST extension, as xdotool sends them) without starting a program for each."""
+    presses (the XTEST extension, as xdotool sends them) without starting a program for each,
+    and the game's frames counted as the X server sees them drawn (the DAMAGE extension)."""
+
+    class DamageNotify(ctypes.Structure):
+        _fields_ = [
+            ("type", ctypes.c_int),
+            ("serial", ctypes.c_ulong),
+            ("send_event", ctypes.c_int),
+            ("display", ctypes.c_void_p),
+            ("drawable", ctypes.c_ulong),
+            ("damage", ctypes.c_ulong),
+            ("level", ctypes.c_int),
+            ("more", ctypes.c_int),
+            ("timestamp", ctypes.c_ulong),
+        ]
 
     class Image(ctypes.Structure):
         _fields_ = [
@@ -980,8 +999,11 @@ class XClient:
         x.XKeysymToKeycode.restype = ctypes.c_ubyte
         x.XKeysymToKeycode.argtypes = [ctypes.c_void_p, ctypes.c_ulong]
         t.XTestFakeKeyEvent.argtypes = [ctypes.c_void_p, ctypes.c_uint, ctypes.c_int, ctypes.c_ulong]
+        x.XPending.argtypes = [ctypes.c_void_p]
+        x.XNextEvent.argtypes = [ctypes.c_void_p, ctypes.c_void_p]
         self.display = x.XOpenDisplay(display_name.encode())
         check(self.display, f"cannot open display {display_name}")
+        self.xdamage = None
 
     def close(self):
         self.xlib.XCloseDisplay(self.display)
@@ -1013,6 +1035,55 @@ class XClient:
         time.sleep(seconds)
         self.release(key)
         return time.monotonic() - began
+
+    def hold_counting_frames(self, window, key, seconds):
+        """Holds a key down for a while; returns how long it was down at most and how many frames the window
+        was drawn in meanwhile, as the X server saw them: from the first drawn after the key went down to the
+        last drawn before it came up."""
+        damage = self._damage()
+        x = self.xlib
+        watch = damage.XDamageCreate(self.display, window, 0)  # every drawing, as it comes (raw rectangles)
+        try:
+            began = time.monotonic()
+            self.press(key)
+            self._frames(window)  # what was drawn before the key went down
+            time.sleep(seconds)
+            self.release(key)
+            held = time.monotonic() - began
+            frames = self._frames(window)
+        finally:
+            damage.XDamageDestroy(self.display, watch)
+            x.XSync(self.display, 0)
+        return held, frames
+
+    def _damage(self):
+        if not self.xdamage:
+            library = ctypes.util.find_library("Xdamage")
+            check(library, "the DAMAGE extension's library (libXdamage) is missing")
+            damage = ctypes.CDLL(library)
+            damage.XDamageQueryExtension.argtypes = [ctypes.c_void_p] + [ctypes.POINTER(ctypes.c_int)] * 2
+            damage.XDamageCreate.restype = ctypes.c_ulong
+            damage.XDamageCreate.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int]
+            damage.XDamageDestroy.argtypes = [ctypes.c_void_p, ctypes.c_ulong]
+            events, errors = ctypes.c_int(), ctypes.c_int()
+            check(damage.XDamageQueryExtension(self.display, ctypes.byref(events), ctypes.byref(errors)),
+                  "the X server has no DAMAGE extension")
+            self.damage_event = events.value  # XDamageNotify is the extension's first event
+            self.xdamage = damage
+        return self.xdamage
+
+    def _frames(self, window):
+        """The frames drawn in the window since the last call, each seen as drawings at one moment of the
+        server's clock."""
+        self.xlib.XSync(self.display, 0)
+        event = (ctypes.c_long * 24)()
+        moments = set()
+        while self.xlib.XPending(self.display):
+            self.xlib.XNextEvent(self.display, event)
+            notice = ctypes.cast(event, ctypes.POINTER(XClient.DamageNotify)).contents
+            if notice.type == self.damage_event and notice.drawable == window:
+                moments.add(notice.timestamp)
+        return len(moments)
 
     def press(self, key):
         self.xtst.XTestFakeKeyEvent(self.display, self._keycode(key), 1, 0)
