@@ -379,8 +379,9 @@ def notice_shown(screen):
     return len(screen.points(pause_notice_box(), lambda r, g, b: cyan_ink(r, g, b) > 200)) > 300
 
 
-def holds_still(game, window, pause, play_on):
+def holds_still(game, window, pause, play_on, response):
     """Pauses a running game with pause() just after a barrier step, and plays on with play_on() 3 s later.
+    The game sees each as long after it as `response` (start_playing's).
 
     While paused the picture stands still under the pause notice, even with
     an arrow key held, and no cue sounds; afterwards the barrier steps again, the first step coming when
@@ -396,8 +397,7 @@ def holds_still(game, window, pause, play_on):
     paused_from = game.heard()
     pause()
     paused_by = game.heard()
-    time.sleep(0.3)
-    first = game.look(window)
+    first = wait_for(lambda: game.look(window), notice_shown, DEADLINE, "the pause notice")
     game.hold("Down", 0.5)
     time.sleep(1.5)
     second = game.look(window)
@@ -417,16 +417,18 @@ def holds_still(game, window, pause, play_on):
           f"the barrier's top stayed at y {second.barrier_row()} after the pause: now {later.barrier_row()}")
 
     cues = game.cues()
-    during = [(t, name) for t, name in cues if paused_by + 0.1 < t < playing_from]
-    check(not during, f"heard {during} during the pause, from {paused_by:.2f} s to {playing_from:.2f} s")
+    silent_from = paused_by + response + SOUND_LATENCY
+    during = [(t, name) for t, name in cues if silent_from < t < playing_from]
+    check(not during, f"heard {during} during the pause, from {silent_from:.2f} s to {playing_from:.2f} s")
     steps = [t for t, name in cues if name == "step"]
-    last_before = max(t for t in steps if t < paused_by + 0.1)
+    last_before = max(t for t in steps if t < silent_from)
     first_after = min((t for t in steps if t > playing_from), default=None)
     check(first_after is not None, f"heard {cues}: no step after the pause")
-    # The steps' interval, less the pause, as the game counted it; each end
-    # of the pause is known to lie between two readings of the recording.
-    least = first_after - last_before - (playing_by - paused_from)
-    most = first_after - last_before - (playing_from - paused_by)
+    # The steps' interval, less the pause, as the game counted it; the game
+    # saw each end of the pause between two readings of the recording and as
+    # long after the second as it takes to see a key.
+    least = first_after - last_before - (playing_by + response - paused_from)
+    most = first_after - last_before - (playing_from - paused_by - response)
     print(f"paused {paused_from - last_before:.2f} s after a step for {playing_from - paused_by:.2f} s;"
           f" the next step came {first_after - playing_by:.2f} s after play went on")
     check(most > 0.85 and least < 1.3,
@@ -438,17 +440,17 @@ def case_focus_elsewhere_pauses(play):
     """Another window takes the focus: the game holds still, silent, under "Paused"; the focus back, it goes on."""
     with play() as game:
         window = game.find_window()
-        start_playing(game, window)
+        response = start_playing(game, window).response
         with other_window(game) as other:
-            holds_still(game, window, lambda: game.focus(other), lambda: game.focus(window))
+            holds_still(game, window, lambda: game.focus(other), lambda: game.focus(window), response)
 
 
 def case_p_pauses_and_p_or_a_click_plays_on(play):
     """P pauses the game and P plays on; after P again a click on the window plays on as well."""
     with play() as game:
         window = game.find_window()
-        start_playing(game, window)
-        holds_still(game, window, lambda: key_down_up(game, "p"), lambda: key_down_up(game, "p"))
+        response = start_playing(game, window).response
+        holds_still(game, window, lambda: key_down_up(game, "p"), lambda: key_down_up(game, "p"), response)
 
         key_down_up(game, "p")
         paused = wait_for(lambda: game.look(window), notice_shown, DEADLINE, "the pause notice")
@@ -495,11 +497,15 @@ def case_m_cuts_the_start_up_jingle(play):
     with play() as game:
         window = game.find_window()
         game.focus(window)
-        cues = wait_for(game.cues, lambda c: "start-up" in names(c), DEADLINE, "the start-up jingle")
+        # M as soon as the jingle, the first sound the game makes, is heard.
+        wait_for(lambda: read_recording(game.recording)[1], lambda sound: max(sound, default=0) > 0.05, DEADLINE,
+                 "the start-up jingle", pause=0.01)
         key_before, key_after = game.tap("m")
         wait_for(game.heard, lambda heard: heard > key_after + 2, DEADLINE, "two seconds after M")
         response = start_playing(game, window).response
 
+        cues = game.cues()
+        check(names(cues) == ["start-up"], f"heard {cues}")
         begun = cues[0][0]
         rate, recording = read_recording(game.recording)
         jingle = Listener(game.resources).sounds["start-up"]
@@ -520,7 +526,6 @@ def case_m_cuts_the_start_up_jingle(play):
                                     f" later than {latest - key_after:.2f} s")
         print(f"the jingle stopped {cut / rate - key_after:.3f} s after M; the game showed SPACE {response:.3f} s"
               " after it went down")
-        check(names(game.cues()) == ["start-up"], f"heard {game.cues()}")
 
 
 def case_p_held_pauses_once(play):

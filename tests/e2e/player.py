@@ -377,7 +377,7 @@ class Picture:
 
     def help_text_shown(self):
         # The help text is the only white in its box; a thousand pixels is a fraction of one line.
-        return len(self.points(text_box("help"), lambda r, g, b: min(r, g, b) >= 245)) > 1000
+        return len(self.within(text_box("help"), (245, 245, 245), (255, 255, 255))) > 1000
 
     def foot(self):
         """The centre of the foot's skin, or None."""
