@@ -20,8 +20,9 @@
 # the rest. Each part's output is shown once it has ended.
 # The tests get an X server of their own (Xvfb, 1920 x 1080) so that no
 # window or key press reaches the desktop, and sound goes to OpenAL's null
-# driver, or to its wave driver's file for the cases that listen (under Wine
-# too; there the rest find no sound device at all). Extra arguments go to each
+# driver, or, for the cases that listen, to a sound server of each case's own
+# (PulseAudio) that records it; under Wine to OpenAL's wave writer for those
+# cases, and nowhere for the rest (no sound device at all). Extra arguments go to each
 # ctest run (for example -R Rules).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
