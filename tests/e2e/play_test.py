@@ -521,7 +521,8 @@ def case_m_cuts_the_start_up_jingle(play):
         check(cut < end - rate // 4, f"the jingle sounded until {cut / rate:.2f} s, {(end - cut) / rate:.2f} s before"
                                      f" its end: M at {key_before:.2f} s did not cut it")
         check(max(map(abs, jingle[cut - start :])) > 0.05, "the rest of the jingle is silent anyway")
-        check(cut >= int(key_before * rate), f"the jingle stopped at {cut / rate:.2f} s, before M at {key_before:.2f} s")
+        check(cut >= int(key_before * rate),
+              f"the jingle stopped at {cut / rate:.2f} s, before M at {key_before:.2f} s")
         check(cut / rate <= latest, f"the jingle stopped at {cut / rate:.2f} s, {cut / rate - key_after:.2f} s after M,"
                                     f" later than {latest - key_after:.2f} s")
         print(f"the jingle stopped {cut / rate - key_after:.3f} s after M; the game showed SPACE {response:.3f} s"

@@ -448,10 +448,14 @@ class Listener:
     LOUD = 0.01**2  # least mean square of a block that can begin a cue
     RISE = 16  # an onset block is this many times louder than the 256 samples before it
     EDGE = 0.02  # the least sample that counts as heard where a cue begins
+    LIKELY = 3  # cues tried at each onset, those likeliest there
     SLACK = 48  # samples either side of the first loud sample's placement that are tried
     GLANCE = 512  # samples compared to place a cue
+    SWAY = 4  # samples either side of the glance's placement that are tried over the window
     WINDOW = 2048  # samples compared to name it
-    MATCH = 0.6  # least correlation of a cue with what sounds where it is placed
+    MATCH = 0.6  # least correlation of a cue with what sounds where it is placed, over the window
+    CLOSE = 0.95  # or over a glance, when another cue begins within the window
+    FULL = 0.25  # a cue heard this near its own gain is taken out at its own gain
 
     def __init__(self, resources):
         assets = read_asset_table()
@@ -467,12 +471,12 @@ class Listener:
         block = 8
         while (block := self._onset(block)) is not None:
             edge = self._first_loud(block)
-            placed = [self._place(name, edge) for name in self.sounds] if edge is not None else []
-            score, start, name = max(placed, default=(-1.0, 0, ""))
-            if score < self.MATCH:
+            placed = self._place(edge) if edge is not None else None
+            if placed is None:
                 block += 1
                 continue
-            self._take_out(self.sounds[name], start)
+            name, start, compared = placed
+            self._take_out(self.sounds[name], start, compared)
             found.append((start / rate, name))
             block = max(8, start // self.BLOCK)
         return sorted(found)
@@ -494,12 +498,30 @@ class Listener:
         part = self.residual[begin : begin + 2 * self.BLOCK]
         return next((begin + i for i, s in enumerate(part) if abs(s) > self.EDGE), None)
 
-    def _place(self, name, edge):
-        """(correlation, start, name) of the cue where it fits best, its first loud sample near `edge`."""
-        sound, guess = self.sounds[name], edge - self.leads[name]
-        _, start = max((self._correlation(sound, start, self.GLANCE), start)
-                       for start in range(guess - self.SLACK, guess + self.SLACK + 1))
-        return self._correlation(sound, start, self.WINDOW), start, name
+    def _place(self, edge):
+        """(name, start, samples compared) of the cue that begins where the onset's first loud sample is, or
+        None: the likeliest cues there, each placed by its own first loud sample, are moved to where they fit
+        best, and the best taken if it matches over the window, or nearly sample for sample over a glance."""
+        likely = sorted(((self._correlation(sound, edge - self.leads[name], self.GLANCE), name)
+                         for name, sound in self.sounds.items()), reverse=True)[: self.LIKELY]
+        best = None
+        for _, name in likely:
+            sound, guess = self.sounds[name], edge - self.leads[name]
+            glances = sorted(((self._correlation(sound, start, self.GLANCE), start)
+                              for start in range(guess - self.SLACK, guess + self.SLACK + 1)), reverse=True)
+            glance = glances[0][0]
+            # Another cue beginning with this one sways the glance, the window less: the window decides among
+            # the glance's best few placements and those a few samples from them.
+            nearby = {start + d for _, start in glances[:3] for d in range(-self.SWAY, self.SWAY + 1)}
+            window, start = max((self._correlation(sound, start, self.WINDOW), start) for start in nearby)
+            if window >= self.MATCH:
+                fit = (window, name, start, self.WINDOW)
+            elif glance >= self.CLOSE:
+                fit = (glance, name, start, self.GLANCE)
+            else:
+                continue
+            best = max(best or fit, fit)
+        return best and best[1:]
 
     def _correlation(self, sound, start, length):
         n = min(length, len(sound), len(self.residual) - start)
@@ -509,10 +531,13 @@ class Listener:
         energy = sum(map(float.__mul__, heard, heard)) * sum(map(float.__mul__, expected, expected))
         return sum(map(float.__mul__, heard, expected)) / energy**0.5 if energy > 0 else -1.0
 
-    def _take_out(self, sound, start):
-        n = min(self.WINDOW, len(sound), len(self.residual) - start)
+    def _take_out(self, sound, start, compared):
+        n = min(compared, len(sound), len(self.residual) - start)
         heard, expected = self.residual[start : start + n], sound[:n]
         gain = sum(map(float.__mul__, heard, expected)) / sum(map(float.__mul__, expected, expected))
+        # Cues are played at full gain; what sounds with a cue sways its measure of it.
+        if abs(gain - 1) < self.FULL:
+            gain = 1.0
         end = min(len(self.residual), start + len(sound))
         for i in range(start, end):
             self.residual[i] -= gain * sound[i - start]
@@ -633,7 +658,8 @@ class Game:
         self.resources = resources
         self.command = command
         self.env = {k: v for k, v in os.environ.items()
-                    if k not in ("ALSOFT_DRIVERS", "ALSOFT_CONF", "XAUTHORITY") and not k.startswith(("XDG_", "PULSE_"))}
+                    if k not in ("ALSOFT_DRIVERS", "ALSOFT_CONF", "XAUTHORITY")
+                    and not k.startswith(("XDG_", "PULSE_"))}
         self.env["HOME"] = self.home
         self.sound = sound
         self.sound_server = None
