@@ -43,10 +43,18 @@ export CCACHE_DIR=${XDG_CACHE_HOME:-$HOME/.cache}/kwel-pebblor/ccache
 export CCACHE_BASEDIR=$root CCACHE_NOHASHDIR=true CCACHE_MAXSIZE=2G
 export CMAKE_C_COMPILER_LAUNCHER=ccache CMAKE_CXX_COMPILER_LAUNCHER=ccache
 
+# The cases that could not tell whether the game did right, and why: CTest
+# shows them as skipped, and keeps what they said in its log.
+undetermined() {
+    grep -h " UNDETERMINED after " "$1/Testing/Temporary/LastTest.log" 2>/dev/null || true
+}
 plain() {
     cmake -S "$root" -B "$root/build/test" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null &&
-        cmake --build "$root/build/test" -j "$jobs" &&
-        cd "$root/build/test" && "${xvfb[@]}" ctest --output-on-failure -j "$jobs" "$@"
+        cmake --build "$root/build/test" -j "$jobs" || return
+    local status=0
+    cd "$root/build/test" && "${xvfb[@]}" ctest --output-on-failure -j "$jobs" "$@" || status=$?
+    undetermined "$root/build/test"
+    return "$status"
 }
 sanitized() {
     cmake -S "$root" -B "$root/build/asan" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKWEL_SANITIZE=ON >/dev/null &&
@@ -104,6 +112,7 @@ if [ -e "$logs/zip" ]; then
     started=$SECONDS
     echo "=== Windows zip under Wine"
     (cd "$root/build/windows/game" && ctest --output-on-failure -L wine "$@") || failed+=("Windows zip under Wine")
+    undetermined "$root/build/windows/game"
     echo "=== Windows zip under Wine took $((SECONDS - started)) s"
 fi
 

@@ -15,7 +15,7 @@ import time
 
 from player import DEADLINE, RAIL, SETTINGS_FILE, SETTINGS_NOTICE, SKIN, SOUND_LATENCY, TITLE, Failure, Game, Listener
 from player import Picture, above_hud, check, check_hud, cyan_ink, field_size, hud_band, hud_box, hud_reading, launch
-from player import pause_notice_box, read_recording, reads_as, red_ink, run_case, start_gap, start_playing
+from player import pause_notice_box, reads_as, red_ink, run_case, start_gap, start_playing
 from player import start_screen, start_sprite, target_colours, text_box, Undetermined, wait_for, white_ink
 
 
@@ -114,29 +114,46 @@ def case_space_starts_a_game(play):
 
 def case_arrow_keys_move_the_foot(play):
     """Arrow keys do nothing before SPACE; in a game the foot follows the key held, 3 pixels a frame, 60 frames a
-    second at most."""
+    second at most. Frames are counted as the X server takes them in, between two screenshots taken while the
+    foot moves."""
     with play() as game:
         window = game.find_window()
         home = start_screen(game, window).foot()
         check(home is not None, "no foot to be seen")
         game.focus(window)
-        _, frames = game.hold_counting_frames(window, "Down", 0.5)
-        check(frames >= 3, f"the game drew {frames} frames while Down was held: too few to tell")
-        check(game.look(window).foot() == home, f"the foot moved before the game started, in {frames} frames")
+        with game.counting_frames(window) as frames:
+            game.key_down("Down")
+            try:
+                frames.snap()
+                time.sleep(0.5)
+                still, drawn = frames.snap()
+            finally:
+                game.key_up("Down")
+        check(drawn >= 3, f"the game drew {drawn} frames while Down was held: too few to tell")
+        check(still.foot() == home, f"the foot moved before the game started, in {drawn} frames")
 
-        start_playing(game, window)
-        before = home
+        before = start_playing(game, window).screen.foot()
         for key, axis in (("Down", 1), ("Right", 0)):
-            held, frames = game.hold_counting_frames(window, key, 0.5)
-            after = game.look(window).foot()
-            moved, aside = after[axis] - before[axis], after[1 - axis] - before[1 - axis]
-            print(f"{key} held {held:.3f} s, {frames} frames drawn meanwhile, moved the foot {moved:.0f} pixels")
-            # The first frame drawn may have taken the keys before the key went down, and the one after the
-            # last may have taken them before it came up.
-            check(3 * (frames - 1) <= moved <= 3 * (frames + 1) and abs(aside) < 3,
-                  f"{key} held over {frames} frames moved the foot from {before} to {after}")
-            check(3 <= frames <= 60 * held + 2, f"the game drew {frames} frames in {held:.3f} s")
-            before = after
+            with game.counting_frames(window) as frames:
+                game.key_down(key)
+                try:
+                    first, _ = wait_for(frames.snap, lambda seen: seen[0].foot() != before, DEADLINE,
+                                        f"the foot moving on {key}")
+                    began = time.monotonic()
+                    time.sleep(0.4)
+                    last, drawn = frames.snap()
+                    took = time.monotonic() - began
+                finally:
+                    game.key_up(key)
+            moved = last.foot()[axis] - first.foot()[axis]
+            aside = last.foot()[1 - axis] - first.foot()[1 - axis]
+            print(f"{key} held: {drawn} frames drawn in {took:.3f} s moved the foot {moved:.0f} pixels")
+            # Either screenshot may show the frame after the last one counted: the game may draw the next
+            # picture into the memory it shares with the X server before the server has taken the last in.
+            check(3 * (drawn - 1) <= round(moved) <= 3 * (drawn + 1) and round(aside) == 0,
+                  f"{key} held: {drawn} frames moved the foot from {first.foot()} to {last.foot()}")
+            check(3 <= drawn <= 60 * took + 1, f"the game drew {drawn} frames in {took:.3f} s")
+            before = game.look(window).foot()
 
 
 class Steering:
@@ -498,7 +515,7 @@ def case_m_cuts_the_start_up_jingle(play):
         window = game.find_window()
         game.focus(window)
         # M as soon as the jingle, the first sound the game makes, is heard.
-        wait_for(lambda: read_recording(game.recording)[1], lambda sound: max(sound, default=0) > 0.05, DEADLINE,
+        wait_for(lambda: game.recorded()[1], lambda sound: max(sound, default=0) > 0.05, DEADLINE,
                  "the start-up jingle", pause=0.01)
         key_before, key_after = game.tap("m")
         wait_for(game.heard, lambda heard: heard > key_after + 2, DEADLINE, "two seconds after M")
@@ -507,7 +524,7 @@ def case_m_cuts_the_start_up_jingle(play):
         cues = game.cues()
         check(names(cues) == ["start-up"], f"heard {cues}")
         begun = cues[0][0]
-        rate, recording = read_recording(game.recording)
+        rate, recording = game.recorded()
         jingle = Listener(game.resources).sounds["start-up"]
         start, end = int(begun * rate), int(begun * rate) + len(jingle)
         after_key = int(key_after * rate)

@@ -10,6 +10,7 @@ found by their sound.
 
 import array
 import collections
+import contextlib
 import ctypes
 import ctypes.util
 import difflib
@@ -146,8 +147,8 @@ class Undetermined(Exception):
 # The exit code of a case that could not tell (CTest's SKIP_RETURN_CODE).
 UNDETERMINED = 77
 
-# What the games of this case lost of their sound on the way to their recordings. A recording with a gap
-# cannot tell what the game played there: a check that fails then is undetermined.
+# What the games of this case lost of their sound on the way to the recordings it listened to. A recording
+# with a gap cannot tell what the game played there: a check of a case that listened to it is undetermined.
 GAPS_IN_RECORDINGS = []
 
 # How long a case waits for something the game is to do before it fails: long enough for a game on a machine
@@ -183,13 +184,13 @@ def run_case(cases, arguments=lambda *given: given):
         case(*arguments(*given))
     except Failure as failure:
         if GAPS_IN_RECORDINGS:
-            print(f"UNDETERMINED after {time.monotonic() - began:.1f} s: {'; '.join(GAPS_IN_RECORDINGS)}; and"
-                  f" then: {failure}")
+            print(f"{name} UNDETERMINED after {time.monotonic() - began:.1f} s: {'; '.join(GAPS_IN_RECORDINGS)};"
+                  f" and then: {failure}")
             return UNDETERMINED
         print(f"FAILED after {time.monotonic() - began:.1f} s: {failure}")
         return 1
     except Undetermined as reason:
-        print(f"UNDETERMINED after {time.monotonic() - began:.1f} s: {reason}")
+        print(f"{name} UNDETERMINED after {time.monotonic() - began:.1f} s: {reason}")
         return UNDETERMINED
     print(f"passed in {time.monotonic() - began:.1f} s")
     return 0
@@ -663,6 +664,7 @@ class Game:
         self.env["HOME"] = self.home
         self.sound = sound
         self.sound_server = None
+        self.listened = False
         self.recording = os.path.join(self.rig, "sound.wav" if sound == "wave" else "sound.raw")
         if sound in ("server", "wave"):
             # Mono float at the cues' own rate and no limiter: every cue lands
@@ -728,7 +730,7 @@ class Game:
         if self.sound_server:
             self.sound_server.close()
             underruns = self.sound_server.underruns()
-            if underruns:
+            if underruns and self.listened:
                 GAPS_IN_RECORDINGS.append(f"the game's sound came too late for its sound server {underruns} times,"
                                           " so its recording has gaps")
         if self.xserver:
@@ -835,10 +837,10 @@ class Game:
         server saw it."""
         return self._xclient().hold(key, seconds)
 
-    def hold_counting_frames(self, window, key, seconds):
-        """Holds a key down for a while; returns how long it was down at most and how many frames the game
-        drew meanwhile, as the X server saw them drawn."""
-        return self._xclient().hold_counting_frames(window, key, seconds)
+    def counting_frames(self, window):
+        """A block in which snap() gives a screenshot of the window and the frames the game drew since the
+        previous one (XClient.counting_frames)."""
+        return self._xclient().counting_frames(window)
 
     def key_down(self, key):
         """Puts a key down; it is down once this returns."""
@@ -930,9 +932,16 @@ class Game:
         return size / 4 / SoundServer.RATE
 
     def cues(self):
+        """[(seconds, name)] of the cues in the recording so far."""
+        self.listened = True
         if not os.path.exists(self.recording):
             return []
         return Listener(self.resources).cues(self.recording)
+
+    def recorded(self):
+        """(rate, samples) of the recording so far."""
+        self.listened = True
+        return read_recording(self.recording)
 
 
 # --- what a player does first ------------------------------------------
@@ -985,6 +994,10 @@ class XClient:
             ("level", ctypes.c_int),
             ("more", ctypes.c_int),
             ("timestamp", ctypes.c_ulong),
+            ("x", ctypes.c_short),
+            ("y", ctypes.c_short),
+            ("width", ctypes.c_ushort),
+            ("height", ctypes.c_ushort),
         ]
 
     class Image(ctypes.Structure):
@@ -1062,25 +1075,26 @@ class XClient:
         self.release(key)
         return time.monotonic() - began
 
-    def hold_counting_frames(self, window, key, seconds):
-        """Holds a key down for a while; returns how long it was down at most and how many frames the window
-        was drawn in meanwhile, as the X server saw them: from the first drawn after the key went down to the
-        last drawn before it came up."""
+    @contextlib.contextmanager
+    def counting_frames(self, window):
+        """A block in which snap() returns a screenshot of the window and how many frames were drawn in it
+        between the last screenshot and this one, as the X server took them in (the DAMAGE extension)."""
         damage = self._damage()
-        x = self.xlib
         watch = damage.XDamageCreate(self.display, window, 0)  # every drawing, as it comes (raw rectangles)
         try:
-            began = time.monotonic()
-            self.press(key)
-            self._frames(window)  # what was drawn before the key went down
-            time.sleep(seconds)
-            self.release(key)
-            held = time.monotonic() - began
-            frames = self._frames(window)
+            self._frames(window)
+
+            class Frames:
+                @staticmethod
+                def snap():
+                    # The screenshot's reply comes after the reports of all drawn before it.
+                    picture = self.snapshot(window)
+                    return picture, self._frames(window)
+
+            yield Frames()
         finally:
             damage.XDamageDestroy(self.display, watch)
-            x.XSync(self.display, 0)
-        return held, frames
+            self.xlib.XSync(self.display, 0)
 
     def _damage(self):
         if not self.xdamage:
@@ -1099,17 +1113,19 @@ class XClient:
         return self.xdamage
 
     def _frames(self, window):
-        """The frames drawn in the window since the last call, each seen as drawings at one moment of the
-        server's clock."""
+        """The frames drawn in the window since the last call: each frame draws the whole window, in one piece
+        or in several (a busy server may take a large picture in parts)."""
         self.xlib.XSync(self.display, 0)
+        attributes = (ctypes.c_int * 64)()  # an XWindowAttributes begins with x, y, width, height
+        self.xlib.XGetWindowAttributes(ctypes.c_void_p(self.display), ctypes.c_ulong(window), attributes)
         event = (ctypes.c_long * 24)()
-        moments = set()
+        drawn = 0
         while self.xlib.XPending(self.display):
             self.xlib.XNextEvent(self.display, event)
             notice = ctypes.cast(event, ctypes.POINTER(XClient.DamageNotify)).contents
             if notice.type == self.damage_event and notice.drawable == window:
-                moments.add(notice.timestamp)
-        return len(moments)
+                drawn += notice.width * notice.height
+        return round(drawn / (attributes[2] * attributes[3]))
 
     def press(self, key):
         self.xtst.XTestFakeKeyEvent(self.display, self._keycode(key), 1, 0)
