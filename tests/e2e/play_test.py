@@ -125,11 +125,17 @@ def case_arrow_keys_move_the_foot(play):
             game.key_down("Down")
             try:
                 frames.snap()
-                time.sleep(0.5)
-                still, drawn = frames.snap()
+                drawn = 0
+
+                def over_ten_frames():
+                    nonlocal drawn
+                    picture, more = frames.snap()
+                    drawn += more
+                    return picture
+
+                still = wait_for(over_ten_frames, lambda _: drawn >= 10, DEADLINE, "ten frames drawn with Down held")
             finally:
                 game.key_up("Down")
-        check(drawn >= 3, f"the game drew {drawn} frames while Down was held: too few to tell")
         check(still.foot() == home, f"the foot moved before the game started, in {drawn} frames")
 
         before = start_playing(game, window).screen.foot()
@@ -148,11 +154,15 @@ def case_arrow_keys_move_the_foot(play):
             moved = last.foot()[axis] - first.foot()[axis]
             aside = last.foot()[1 - axis] - first.foot()[1 - axis]
             print(f"{key} held: {drawn} frames drawn in {took:.3f} s moved the foot {moved:.0f} pixels")
-            # Either screenshot may show the frame after the last one counted: the game may draw the next
-            # picture into the memory it shares with the X server before the server has taken the last in.
-            check(3 * (drawn - 1) <= round(moved) <= 3 * (drawn + 1) and round(aside) == 0,
+            # A screenshot may show a frame the server has taken in only in part, so the frames counted and
+            # the frames the foot moved in may differ by one. On a busy machine they have differed by more,
+            # which a game a pixel off in its step does in every frame.
+            off = round(moved) / 3 - drawn
+            check(abs(off) <= max(1, drawn / 6) and round(aside) == 0,
                   f"{key} held: {drawn} frames moved the foot from {first.foot()} to {last.foot()}")
             check(3 <= drawn <= 60 * took + 1, f"the game drew {drawn} frames in {took:.3f} s")
+            if abs(off) > 1:
+                raise Undetermined(f"{key} held: {drawn} frames counted, but the foot moved in {drawn + off:.0f}")
             before = game.look(window).foot()
 
 

@@ -672,10 +672,12 @@ class Game:
             # last samples), so the listener can recognise it sample for
             # sample. Played into the server, four periods of 2048 samples
             # (0.19 s) ahead: a game held up that long by a busy machine still
-            # reaches the server in time. A game that does not play through
-            # OpenAL finds the server by PULSE_SERVER alone.
+            # reaches the server in time; and its mixer at a real-time
+            # priority where it may have one, as a desktop gives it. A game
+            # that does not play through OpenAL finds the server by
+            # PULSE_SERVER alone.
             output = (f"period_size = 1024\n[wave]\nfile = {self.path_for_game(self.recording)}\n" if sound == "wave"
-                      else "period_size = 2048\nperiods = 4\n"
+                      else "period_size = 2048\nperiods = 4\nrt-prio = 1\n"
                            "[pulse]\nspawn-server = false\nallow-moves = false\nfix-rate = true\n")
             sound_config = os.path.join(self.rig, "alsoft.conf")
             with open(sound_config, "w") as f:
