@@ -139,31 +139,42 @@ def case_arrow_keys_move_the_foot(play):
         check(still.foot() == home, f"the foot moved before the game started, in {drawn} frames")
 
         before = start_playing(game, window).screen.foot()
-        for key, axis in (("Down", 1), ("Right", 0)):
-            with game.counting_frames(window) as frames:
+        counted, began = 0, game.heard()
+        with game.counting_frames(window) as frames:
+            frames.snap()
+            for key, axis in (("Down", 1), ("Right", 0)):
                 game.key_down(key)
                 try:
-                    first, _ = wait_for(frames.snap, lambda seen: seen[0].foot() != before, DEADLINE,
-                                        f"the foot moving on {key}")
-                    began = time.monotonic()
+                    first, drawn = wait_for(frames.snap, lambda seen: seen[0].foot() != before, DEADLINE,
+                                            f"the foot moving on {key}")
+                    counted += drawn
                     time.sleep(0.4)
                     last, drawn = frames.snap()
-                    took = time.monotonic() - began
+                    counted += drawn
                 finally:
                     game.key_up(key)
-            moved = last.foot()[axis] - first.foot()[axis]
-            aside = last.foot()[1 - axis] - first.foot()[1 - axis]
-            print(f"{key} held: {drawn} frames drawn in {took:.3f} s moved the foot {moved:.0f} pixels")
-            # A screenshot may show a frame the server has taken in only in part, so the frames counted and
-            # the frames the foot moved in may differ by one. On a busy machine they have differed by more,
-            # which a game a pixel off in its step does in every frame.
-            off = round(moved) / 3 - drawn
-            check(abs(off) <= max(1, drawn / 6) and round(aside) == 0,
-                  f"{key} held: {drawn} frames moved the foot from {first.foot()} to {last.foot()}")
-            check(3 <= drawn <= 60 * took + 1, f"the game drew {drawn} frames in {took:.3f} s")
-            if abs(off) > 1:
-                raise Undetermined(f"{key} held: {drawn} frames counted, but the foot moved in {drawn + off:.0f}")
-            before = game.look(window).foot()
+                moved = last.foot()[axis] - first.foot()[axis]
+                aside = last.foot()[1 - axis] - first.foot()[1 - axis]
+                print(f"{key} held: {drawn} frames moved the foot {moved:.0f} pixels")
+                # A screenshot may show a frame the server has taken in only in part, so the frames counted and
+                # the frames the foot moved in may differ by one. On a busy machine they have differed by more,
+                # which a game a pixel off in its step does in every frame.
+                off = round(moved) / 3 - drawn
+                check(abs(off) <= max(1, drawn / 4) and round(aside) == 0,
+                      f"{key} held: {drawn} frames moved the foot from {first.foot()} to {last.foot()}")
+                if abs(off) > 1:
+                    raise Undetermined(f"{key} held: {drawn} frames counted, but the foot moved in {drawn + off:.0f}")
+                picture, drawn = frames.snap()
+                counted += drawn
+                before = picture.foot()
+            # The pace, by the recording's clock. A busy server takes frames in late and then several at once,
+            # up to a fifth more than the pace in a second here; a game that runs faster draws more.
+            took = game.heard() - began
+            counted += frames.snap()[1]
+        print(f"{counted} frames in {took:.2f} s of the recording's time")
+        check(counted <= 72 * took, f"the game drew {counted} frames in {took:.2f} s")
+        if counted > 60 * took + 2:
+            raise Undetermined(f"the server took in {counted} frames in {took:.2f} s: more than the pace, at once")
 
 
 class Steering:

@@ -580,7 +580,7 @@ class SoundServer:
                 # that notes each stream that runs dry.
                 self.server = subprocess.Popen(
                     ["pulseaudio", "-n", "-F", script, "--daemonize=no", "--use-pid-file=no", "--exit-idle-time=-1",
-                     "--disallow-exit", "--no-cpu-limit", "--disable-shm", "--log-target=stderr", "--log-level=debug"],
+                     "--disallow-exit", "--no-cpu-limit", "--disable-shm", "--log-target=stderr", "--log-level=debug", "--log-time"],
                     env=self.env, stdout=log, stderr=log, preexec_fn=end_with_parent(signal.SIGTERM))
 
                 def listening():
@@ -670,14 +670,13 @@ class Game:
             # Mono float at the cues' own rate and no limiter: every cue lands
             # in the recording as it is (the mixer only smooths its first and
             # last samples), so the listener can recognise it sample for
-            # sample. Played into the server, four periods of 2048 samples
-            # (0.19 s) ahead: a game held up that long by a busy machine still
-            # reaches the server in time; and its mixer at a real-time
-            # priority where it may have one, as a desktop gives it. A game
-            # that does not play through OpenAL finds the server by
-            # PULSE_SERVER alone.
+            # sample. Played into the server, eight periods of 2048 samples
+            # (0.37 s) ahead: a game held up that long by a busy machine still
+            # reaches the server in time. (A mixer at a real-time priority,
+            # rt-prio, came late far more often.) A game that does not play
+            # through OpenAL finds the server by PULSE_SERVER alone.
             output = (f"period_size = 1024\n[wave]\nfile = {self.path_for_game(self.recording)}\n" if sound == "wave"
-                      else "period_size = 2048\nperiods = 4\nrt-prio = 1\n"
+                      else "period_size = 2048\nperiods = 8\n"
                            "[pulse]\nspawn-server = false\nallow-moves = false\nfix-rate = true\n")
             sound_config = os.path.join(self.rig, "alsoft.conf")
             with open(sound_config, "w") as f:
@@ -955,8 +954,8 @@ def start_screen(game, window, timeout=DEADLINE):
 
 
 # How long after the game plays a cue the cue shows in the recording, at most: the mixer's periods, the sound
-# server's and the recording's buffers (measured at 0.06 to 0.14 s on the sound server), with room to spare.
-SOUND_LATENCY = 0.2
+# server's and the recording's buffers (measured at 0.17 to 0.22 s on the sound server), with room to spare.
+SOUND_LATENCY = 0.3
 
 Start = collections.namedtuple("Start", "pressed_at screen response")
 
