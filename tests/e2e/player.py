@@ -577,10 +577,11 @@ class SoundServer:
             with open(self.log, "wb") as log:
                 # Its own script alone (-n), never ending by itself, never stopped as a CPU hog on a busy
                 # machine, all sound through its socket (no shared memory: none of it is needed), and a log
-                # that notes each stream that runs dry.
+                # that notes, with the time, each stream that runs dry.
                 self.server = subprocess.Popen(
                     ["pulseaudio", "-n", "-F", script, "--daemonize=no", "--use-pid-file=no", "--exit-idle-time=-1",
-                     "--disallow-exit", "--no-cpu-limit", "--disable-shm", "--log-target=stderr", "--log-level=debug", "--log-time"],
+                     "--disallow-exit", "--no-cpu-limit", "--disable-shm", "--log-target=stderr", "--log-level=debug",
+                     "--log-time"],
                     env=self.env, stdout=log, stderr=log, preexec_fn=end_with_parent(signal.SIGTERM))
 
                 def listening():
