@@ -955,7 +955,7 @@ def start_screen(game, window, timeout=DEADLINE):
 
 
 # How long after the game plays a cue the cue shows in the recording, at most: the mixer's periods, the sound
-# server's and the recording's buffers (measured at 0.17 to 0.22 s on the sound server), with room to spare.
+# server's and the recording's buffers (measured at 0.15 to 0.23 s on the sound server), with room to spare.
 SOUND_LATENCY = 0.3
 
 Start = collections.namedtuple("Start", "pressed_at screen response")
