@@ -15,7 +15,10 @@ set -euo pipefail
 play_packages=(g++ cmake make libsfml-dev libx11-dev x11-utils)
 # With SFML 2 the unit tests ask OpenAL whether a sound is still alive.
 dev_packages=(ninja-build ccache googletest libgtest-dev libopenal-dev xvfb python3)
-linux_packages=(xdotool libxtst6 openbox imagemagick tesseract-ocr valgrind)
+# The play tests record the game's sound from a PulseAudio server of their
+# own, and count its frames through the X server's DAMAGE extension.
+linux_packages=(xdotool libxtst6 libxdamage1 openbox imagemagick tesseract-ocr valgrind pulseaudio pulseaudio-utils
+    libpulse0)
 package_packages=(dpkg-dev file lintian)
 test_packages=(man-db groff-base desktop-file-utils appstream clang libclang-rt-dev debootstrap)
 windows_packages=(g++ cmake make dpkg-dev g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 zip)
@@ -43,8 +46,9 @@ esac
 if ! command -v dpkg-query >/dev/null || ! command -v apt-get >/dev/null; then
     echo "Not a Debian or Ubuntu system: please install these yourself (names as Debian gives them):" >&2
     echo "  ${packages[*]}" >&2
-    echo "(a C++17 compiler, CMake 3.22 or later, SFML 2.5, 2.6 or 3 with its development files, the X11" >&2
-    echo " development files; for the tests GoogleTest, with SFML 2 OpenAL's development files, Xvfb, xdotool," >&2
+    echo "(a C++17 compiler, CMake 3.22 or later, Ninja, SFML 2.5, 2.6 or 3 with its development files, the X11" >&2
+    echo " development files; for the tests GoogleTest, with SFML 2 OpenAL's development files, PulseAudio with its" >&2
+    echo " tools (pactl, parec), Xvfb, xdotool, the XDAMAGE library," >&2
     echo " the XTEST library, Python 3, ImageMagick, Tesseract, clang with its libFuzzer runtime and valgrind;" >&2
     echo " for the Windows build MinGW-w64 with POSIX threads, zip and Debian's apt-get source; Wine," >&2
     echo " apt-ftparchive and git to test it; debootstrap for the Debian sid chroot)" >&2

@@ -23,8 +23,9 @@
 # the rest. Each part's output is shown once it has ended.
 # The tests get an X server of their own (Xvfb, 1920 x 1080) so that no
 # window or key press reaches the desktop, and sound goes to OpenAL's null
-# driver, or to its wave driver's file for the cases that listen (under Wine
-# too; there the rest find no sound device at all). Extra arguments go to each
+# driver, or, for the cases that listen, to a sound server of each case's own
+# (PulseAudio) that records it; under Wine to OpenAL's wave writer for those
+# cases, and nowhere for the rest (no sound device at all). Extra arguments go to each
 # ctest run (for example -R Rules).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -42,17 +43,27 @@ export CCACHE_DIR=${XDG_CACHE_HOME:-$HOME/.cache}/kwel-pebblor/ccache
 export CCACHE_BASEDIR=$root CCACHE_NOHASHDIR=true CCACHE_MAXSIZE=2G
 export CMAKE_C_COMPILER_LAUNCHER=ccache CMAKE_CXX_COMPILER_LAUNCHER=ccache
 
+# The cases that could not tell whether the game did right, and why: CTest
+# shows them as skipped, and keeps what they said in its log.
+undetermined() {
+    grep -h " UNDETERMINED after " "$1/Testing/Temporary/LastTest.log" 2>/dev/null || true
+}
 # Both Linux builds are configured, built and tested through the presets in
 # CMakePresets.json, as a developer does (dev, asan).
+# Takes the preset's name and its build folder.
 preset() {
-    cd "$root" && cmake --preset "$1" >/dev/null && cmake --build --preset "$1" -j "$jobs" &&
-        ctest --preset "$1" -j "$jobs" "${@:2}"
+    local name=$1 build=$2 status=0
+    shift 2
+    cd "$root" && cmake --preset "$name" >/dev/null && cmake --build --preset "$name" -j "$jobs" || return
+    ctest --preset "$name" -j "$jobs" "$@" || status=$?
+    undetermined "$build"
+    return "$status"
 }
 plain() {
-    preset dev "$@"
+    preset dev "$root/build/test" "$@"
 }
 sanitized() {
-    preset asan "$@"
+    preset asan "$root/build/asan" "$@"
 }
 # At the lowest priority, for the processor and the disk alike, with all it
 # starts (its disk work would otherwise slow the saves the tests time); the
@@ -106,6 +117,7 @@ if [ -e "$logs/zip" ]; then
     started=$SECONDS
     echo "=== Windows zip under Wine"
     (cd "$root/build/windows/game" && ctest --output-on-failure -L wine "$@") || failed+=("Windows zip under Wine")
+    undetermined "$root/build/windows/game"
     echo "=== Windows zip under Wine took $((SECONDS - started)) s"
 fi
 

@@ -5,16 +5,19 @@
 #include "SettingsFormat.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <fcntl.h>
 #include <filesystem>
 #include <functional>
 #include <grp.h>
+#include <string>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -665,4 +668,50 @@ TEST(SettingsFileLeftovers, StartUpRemovesTheTemporaryFilesOfProcessesThatNoLong
     }
     close(hold[1]);
     waitpid(live, nullptr, 0);
+}
+
+namespace {
+
+// The highest process number no process has now, from `highest` down.
+long highestFreeProcessNumber(long highest)
+{
+    long number = highest;
+    while (kill(static_cast<pid_t>(number), 0) == 0 || errno == EPERM)
+        --number;
+    return number;
+}
+
+} // namespace
+
+// Process numbers go up to one below the kernel's pid_max, which a system
+// may raise to 4,194,304 (most current ones do): the leftovers of games with
+// numbers that high go too, whatever their count of digits. The highest this
+// system gives now and the highest any system gives are both tried.
+TEST(SettingsFileLeftovers, StartUpRemovesThoseOfTheHighestProcessNumbers)
+{
+    constexpr long pidMaxCeiling = 4194304;
+    long pidMax = 0;
+    std::FILE* limit = std::fopen("/proc/sys/kernel/pid_max", "r");
+    ASSERT_NE(limit, nullptr);
+    ASSERT_EQ(std::fscanf(limit, "%ld", &pidMax), 1);
+    std::fclose(limit);
+    ASSERT_LE(pidMax, pidMaxCeiling);
+
+    FakeSeam seam;
+    UseSeam useSeam(seam);
+    PlayFolder folder;
+    folder.write("KWEL_Pebblor.CFG", "500\n800\n50\n" + fixedSettingsLines);
+    std::vector<std::string> leftovers;
+    for (const long highest : {pidMax - 1, pidMaxCeiling - 1}) {
+        const std::string saver = "KWEL_Pebblor.CFG." + std::to_string(highestFreeProcessNumber(highest));
+        leftovers.push_back(saver + ".tmp");
+        leftovers.push_back(saver + ".3.tmp");
+    }
+    for (const std::string& name : leftovers)
+        folder.write(name, "500\n800\n");
+
+    KWELFoot game;
+    EXPECT_EQ(game.record, 50);
+    for (const std::string& name : leftovers)
+        EXPECT_FALSE(folder.exists(name)) << name;
 }

@@ -11,7 +11,8 @@ import os
 import sys
 import time
 
-from player import SETTINGS_FILE, Failure, Game, check, launch, read_asset_table, run_case, wait_for
+from player import DEADLINE, SETTINGS_FILE, Failure, Game, check, launch, read_asset_table, run_case, start_playing
+from player import MISSING_FONT_TEXT, wait_for
 
 
 def case_opens_window_and_quits_on_escape(binary, resources):
@@ -67,10 +68,10 @@ def damaged_game(binary, resources, font=None, sounds_and_pictures=False):
 def warning_box_then_end(game):
     """The warning box stays up until it is dismissed; then the game ends at once, with exit code 0."""
     with game:
-        game.dismiss_warning_box(game.find_window("Error", timeout=10), within=3)
+        game.dismiss_warning_box(game.find_window("Error", timeout=DEADLINE), within=3)
         with open(game.output, errors="replace") as f:
             said = f.read()
-        check("Missing font file: KWELFootFont.ttf" in said, f"the box's text is not on stderr: {said!r}")
+        check(MISSING_FONT_TEXT in said, f"the box's text is not on stderr: {said!r}")
 
 
 def case_font_cut_in_half(binary, resources):
@@ -87,11 +88,16 @@ def case_sounds_and_pictures_damaged(binary, resources):
     """All eleven sounds and pictures spoilt in four ways: the missing-files screen shows once, for 5 seconds,
     and the game ends with exit code 0."""
     with damaged_game(binary, resources, sounds_and_pictures=True) as game:
-        code = game.wait_exit(15)
-        took = game.ended - game.started
+        # The notice shows in the game's window as soon as it is made, so it stands from a while before the
+        # window is seen to the end.
+        shown = game.find_window(timeout=DEADLINE)
+        seen = time.monotonic()
+        code = game.wait_exit(DEADLINE)
         check(code == 0, f"exit code {code}, not 0")
+        took, stood = game.ended - game.started, game.ended - seen
         # One 5-second notice, not one for each of the eleven files.
-        check(4.9 <= took < 10, f"ended after {took:.1f} s, not after one 5-second notice")
+        check(took >= 4.9 and stood < 10, f"ended {took:.1f} s after it started and {stood:.1f} s after window"
+                                           f" {shown} was seen, not after one 5-second notice")
         print(f"missing-files screen once, ended after {took:.1f} s with exit code 0")
 
 
@@ -99,7 +105,7 @@ def case_sounds_and_pictures_damaged(binary, resources):
 
 
 def case_under_memcheck(binary, resources):
-    """A short real session under valgrind's memcheck: the start screen, a resize, SPACE, a few seconds of play
+    """A short real session under valgrind's memcheck: the start screen, SPACE, a resize, a few seconds of play
     holding Down, ESC. Any invalid read or write, use of uninitialised memory or definitely lost block fails it."""
     game = Game(["valgrind"], resources, sound="null")
     report = os.path.join(game.top, "valgrind.log")
@@ -131,6 +137,9 @@ def play_under_memcheck(game):
     window = game.find_window(timeout=180)
     print(f"window after {time.monotonic() - game.started:.0f} s")
 
+    # Frames are slow under valgrind: SPACE and ESC are held until the game has seen them.
+    start_playing(game, window, timeout=180)
+
     # A resize is saved in the frame that handles it: the file shows that the frame loop runs.
     resized = time.monotonic()
     game.x("xdotool", "windowsize", str(window), "400", "640")
@@ -138,11 +147,8 @@ def play_under_memcheck(game):
              pause=0.25)
     print(f"resize saved after {time.monotonic() - resized:.0f} s")
 
-    # Frames are slow under valgrind: keys are held long enough for several.
-    game.focus(window)
-    game.hold("space", 2)
     game.hold("Down", 6)
-    code = game.quit_with_escape(window, hold=1, presses=20)
+    code = game.quit_with_escape(window, timeout=180)
     check(code != 99, "memcheck found errors")
     check(code == 0, f"exit code {code}, not 0")
 
@@ -184,7 +190,8 @@ def case_installed_launcher(launcher):
         # A resize makes the game save its settings and record, beginning with the new width: they must land
         # in the player's folder, not in the one the game was started from.
         game.x("xdotool", "windowsize", str(window), "600", "960")
-        wait_for(saved_size(folder), lambda size: size and size[0] == "600", 10, f"the record file saved in {folder}")
+        wait_for(saved_size(folder), lambda size: size and size[0] == "600", DEADLINE,
+                 f"the record file saved in {folder}")
         check(not os.path.exists(os.path.join(game.folder, SETTINGS_FILE)),
               "the record went into the folder the game was started from")
 

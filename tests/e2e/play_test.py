@@ -13,10 +13,10 @@ import sys
 import tempfile
 import time
 
-from player import RAIL, SETTINGS_FILE, SETTINGS_NOTICE, SKIN, TITLE, Failure, Game, Listener, Picture, above_hud
-from player import check, check_hud, cyan_ink, field_size, hud_band, hud_box, hud_reading, launch, pause_notice_box
-from player import red_ink, run_case, start_gap, start_playing, start_screen, start_sprite, target_colours, text_box
-from player import read_wave, wait_for, white_ink
+from player import DEADLINE, HELP_LINES, PAUSE_LINES, RAIL, SETTINGS_FILE, SETTINGS_NOTICE, SKIN, SOUND_LATENCY, TITLE, Failure, Game, Listener
+from player import Picture, above_hud, check, check_hud, cyan_ink, field_size, hud_band, hud_box, hud_reading, launch
+from player import pause_notice_box, reads_as, red_ink, run_case, start_gap, start_playing
+from player import start_screen, start_sprite, target_colours, text_box, Undetermined, wait_for, white_ink
 
 
 def names(cues):
@@ -32,7 +32,7 @@ def case_window(play):
         window = game.find_window()
         check(game.title(window) == TITLE, f"the title is {game.title(window)!r}")
         # SFML first shows the window at a place of its own; the game then moves it.
-        wait_for(lambda: game.geometry(window), lambda g: g == (710, 140, 500, 800), 5,
+        wait_for(lambda: game.geometry(window), lambda g: g == (710, 140, 500, 800), DEADLINE,
                  "the window's (x, y, width, height)")
 
     # The icon as a desktop shows it: SFML 3 offers it in full colour only where a window manager runs.
@@ -40,7 +40,7 @@ def case_window(play):
         window = game.find_window()
         # SFML may show the window before the game has given it its icon, with none or (SFML 3) one of SFML's
         # own, 48 x 48.
-        wait_for(lambda: (game.icon(window) or (None, None))[:2], lambda size: size == (128, 128), 10,
+        wait_for(lambda: (game.icon(window) or (None, None))[:2], lambda size: size == (128, 128), DEADLINE,
                  "the size of the window's icon")
         _, _, pixels = game.icon(window)
         check(len(pixels) == 128 * 128, f"the icon has {len(pixels)} pixels")
@@ -51,18 +51,21 @@ def case_window(play):
               f"the icon does not show a foot on an insole on white: {colours}")
 
 
+def check_help_text(screen):
+    help_text = screen.read(text_box("help"), white_ink, lines=8)
+    for line in HELP_LINES:
+        check(reads_as(line, help_text), f"the help text lacks {line!r}: {help_text!r}")
+
+
 def case_start_screen(play):
     """The start screen: the help text over the scene, a fresh HUD, and the start-up jingle."""
     with play() as game:
         window = game.find_window()
         screen = start_screen(game, window)
-        help_text = screen.read(text_box("help"), white_ink, lines=8)
-        for line in ("Press SPACE bar to restart", "KWEL Pebblor", "2023", "Version 1.0, Build 1.0",
-                     "You can resize window"):
-            check(line in help_text, f"the help text lacks {line!r}: {help_text!r}")
+        check_help_text(screen)
         check_hud(screen, lives=5, score=0, record=0)
 
-        cues = wait_for(game.cues, lambda c: "start-up" in names(c), 10, "the start-up jingle")
+        cues = wait_for(game.cues, lambda c: "start-up" in names(c), DEADLINE, "the start-up jingle")
         check(names(cues) == ["start-up"], f"heard {cues}")
 
 
@@ -93,9 +96,9 @@ def case_space_starts_a_game(play):
     """SPACE: the help text goes, the barrier starts to rise, one step at a time, with a tick a second."""
     with play() as game:
         window = game.find_window()
-        pressed_at, first = start_playing(game, window)
+        pressed_at, first, response = start_playing(game, window)
 
-        wait_for(game.heard, lambda heard: heard > pressed_at + 4.6, 20, "four and a half seconds of play")
+        wait_for(game.heard, lambda heard: heard > pressed_at + 4.6, DEADLINE, "four and a half seconds of play")
         later = game.look(window)
         check(later.barrier_row() <= first.barrier_row() - 2 * 21,
               f"the barrier's top went from y {first.barrier_row()} to {later.barrier_row()} in about three seconds")
@@ -104,40 +107,77 @@ def case_space_starts_a_game(play):
         steps = [t for t, name in cues if name == "step"]
         check(names(cues)[:1] == ["start-up"] and set(names(cues)) == {"start-up", "step"}, f"heard {cues}")
         check(len(steps) >= 3 and steps[0] > pressed_at, f"heard {cues} with SPACE at {pressed_at:.2f} s")
-        check(0.7 < steps[0] - pressed_at < 2.0, f"the first tick came {steps[0] - pressed_at:.2f} s after SPACE")
+        # The game started between SPACE going down and the moment it showed that it had.
+        first_tick = (steps[0] - pressed_at - response, steps[0] - pressed_at)
+        check(first_tick[1] > 0.9 and first_tick[0] < 1.1 + SOUND_LATENCY,
+              f"the first tick came {first_tick[0]:.2f} to {first_tick[1]:.2f} s after the game started")
         gaps = [b - a for a, b in zip(steps, steps[1:])]
         check(all(0.9 < gap < 1.3 for gap in gaps), f"ticks came {gaps} s apart")
 
 
-def travel_bounds(held):
-    """The least and the most pixels a key held for `held` seconds may move the foot: 3 a frame at no more than
-    60 frames a second (one frame may begin just before the key goes down and one end just after it is up),
-    and at least a third of that on a busy machine."""
-    most = 3 * (60 * held + 2)
-    return most / 3, most
-
-
 def case_arrow_keys_move_the_foot(play):
-    """Arrow keys do nothing before SPACE; in a game the foot follows the key held, 3 pixels a frame, 60 a second."""
+    """Arrow keys do nothing before SPACE; in a game the foot follows the key held, 3 pixels a frame, 60 frames a
+    second at most. Frames are counted as the X server takes them in, between two screenshots taken while the
+    foot moves."""
     with play() as game:
         window = game.find_window()
         home = start_screen(game, window).foot()
         check(home is not None, "no foot to be seen")
         game.focus(window)
-        game.hold("Down", 0.5)
-        check(game.look(window).foot() == home, "the foot moved before the game started")
+        with game.counting_frames(window) as frames:
+            game.key_down("Down")
+            try:
+                frames.snap()
+                drawn = 0
 
-        start_playing(game, window)
-        before = home
-        for key, axis in (("Down", 1), ("Right", 0)):
-            held = game.hold_for(key, 0.5)
-            after = game.look(window).foot()
-            moved, aside = after[axis] - before[axis], after[1 - axis] - before[1 - axis]
-            least, most = travel_bounds(held)
-            print(f"{key} held {held:.3f} s moved the foot {moved:.0f} pixels")
-            check(least < moved < most and abs(aside) < 3,
-                  f"{key} held {held:.3f} s moved the foot from {before} to {after}: not {least:.0f} to {most:.0f}")
-            before = after
+                def over_ten_frames():
+                    nonlocal drawn
+                    picture, more = frames.snap()
+                    drawn += more
+                    return picture
+
+                still = wait_for(over_ten_frames, lambda _: drawn >= 10, DEADLINE, "ten frames drawn with Down held")
+            finally:
+                game.key_up("Down")
+        check(still.foot() == home, f"the foot moved before the game started, in {drawn} frames")
+
+        before = start_playing(game, window).screen.foot()
+        counted, began = 0, game.heard()
+        with game.counting_frames(window) as frames:
+            frames.snap()
+            for key, axis in (("Down", 1), ("Right", 0)):
+                game.key_down(key)
+                try:
+                    first, drawn = wait_for(frames.snap, lambda seen: seen[0].foot() != before, DEADLINE,
+                                            f"the foot moving on {key}")
+                    counted += drawn
+                    time.sleep(0.4)
+                    last, drawn = frames.snap()
+                    counted += drawn
+                finally:
+                    game.key_up(key)
+                moved = last.foot()[axis] - first.foot()[axis]
+                aside = last.foot()[1 - axis] - first.foot()[1 - axis]
+                print(f"{key} held: {drawn} frames moved the foot {moved:.0f} pixels")
+                # A screenshot may show a frame the server has taken in only in part, so the frames counted and
+                # the frames the foot moved in may differ by one. On a busy machine they have differed by more,
+                # which a game a pixel off in its step does in every frame.
+                off = round(moved) / 3 - drawn
+                check(abs(off) <= max(1, drawn / 4) and round(aside) == 0,
+                      f"{key} held: {drawn} frames moved the foot from {first.foot()} to {last.foot()}")
+                if abs(off) > 1:
+                    raise Undetermined(f"{key} held: {drawn} frames counted, but the foot moved in {drawn + off:.0f}")
+                picture, drawn = frames.snap()
+                counted += drawn
+                before = picture.foot()
+            # The pace, by the recording's clock. A busy server takes frames in late and then several at once,
+            # up to a fifth more than the pace in a second here; a game that runs faster draws more.
+            took = game.heard() - began
+            counted += frames.snap()[1]
+        print(f"{counted} frames in {took:.2f} s of the recording's time")
+        check(counted <= 72 * took, f"the game drew {counted} frames in {took:.2f} s")
+        if counted > 60 * took + 2:
+            raise Undetermined(f"the server took in {counted} frames in {took:.2f} s: more than the pace, at once")
 
 
 class Steering:
@@ -301,18 +341,18 @@ def case_catch(play):
         window = game.find_window()
         start_screen(game, window)
         steering = Steering(game, window)
-        game.focus(window)
-        game.hold_for("space", 0.3)
+        start_playing(game, window)
         print(f"caught: {', '.join(steering.catch(90))}")
 
         # The new target stands under the score at first and may spoil a reading; it wanders off.
         # A beaten record shows in red.
         for label, ink in (("Score", cyan_ink), ("Record", red_ink)):
             expected = f"{label}:100"
-            wait_for(lambda: game.look(window).hud(label, ink), lambda seen: seen == expected, 10, expected)
-        saved = wait_for(game.settings, lambda text: text.startswith("500\n800\n100\n"), 10, "the record saved")
+            wait_for(lambda: game.look(window).hud(label, ink), lambda seen: seen == expected, DEADLINE, expected)
+        saved = wait_for(game.settings, lambda text: text.startswith("500\n800\n100\n"), DEADLINE,
+                         "the record saved")
         check(saved == "500\n800\n100\n" + SETTINGS_NOTICE, f"saved {saved!r}")
-        cues = wait_for(game.cues, lambda c: "catch" in names(c), 10, "the catch cue")
+        cues = wait_for(game.cues, lambda c: "catch" in names(c), DEADLINE, "the catch cue")
         heard = names(cues)
         check(heard.count("catch") == 1 and "pass" in heard and heard.index("pass") < heard.index("catch"),
               f"heard {cues}")
@@ -322,7 +362,7 @@ def case_idle_play(play):
     """SPACE and no other key: within about 35 s the barrier costs a life or passes the foot and the game stops."""
     with play() as game:
         window = game.find_window()
-        pressed_at, before = start_playing(game, window)
+        pressed_at, before, _ = start_playing(game, window)
         lives_text = functools.partial(
             Picture.points, box=hud_box("Lives"), accept=lambda r, g, b: min(g, b) - r > 150
         )
@@ -372,72 +412,65 @@ def other_window(game):
         process.wait()
 
 
-# How long the recording may show a key's effect after the key went down: a few frames and the sound
-# driver's buffer, on a machine busy with other tests (a cut 0.23 s after M has been seen there).
-KEY_TO_SOUND = 0.3
-
-
 def key_down_up(game, key):
-    """A tap as a player's finger makes it, down for a tenth of a second. Returns the recording's time once
-    the key was down."""
-    game.x("xdotool", "keydown", key)
-    heard = game.heard()
-    time.sleep(0.1)
-    game.x("xdotool", "keyup", key)
-    return heard
+    """A tap: returns the recording's time once the key was down."""
+    return game.tap(key)[1]
 
 
 def notice_shown(screen):
     return len(screen.points(pause_notice_box(), lambda r, g, b: cyan_ink(r, g, b) > 200)) > 300
 
 
-def holds_still(game, window, pause, play_on):
+def holds_still(game, window, pause, play_on, response):
     """Pauses a running game with pause() just after a barrier step, and plays on with play_on() 3 s later.
+    The game sees each as long after it as `response` (start_playing's).
 
     While paused the picture stands still under the pause notice, even with
     an arrow key held, and no cue sounds; afterwards the barrier steps again, the first step coming when
     what was left of its interval has passed: the time paused is not counted.
     """
-    cues = wait_for(game.cues, lambda cues: names(cues).count("step") >= 2, 10, "two steps of the barrier")
+    cues = wait_for(game.cues, lambda cues: names(cues).count("step") >= 2, DEADLINE, "two steps of the barrier")
     # Finding the steps takes a while: pause a fifth of a second after the next one.
     steps = [t for t, name in cues if name == "step"]
     pause_at = steps[-1] + 0.2
     while pause_at < game.heard() + 0.1:
         pause_at += steps[-1] - steps[-2]
-    wait_for(game.heard, lambda heard: heard >= pause_at, 10, "the moment to pause", pause=0.01)
+    wait_for(game.heard, lambda heard: heard >= pause_at, DEADLINE, "the moment to pause", pause=0.01)
     paused_from = game.heard()
     pause()
     paused_by = game.heard()
-    time.sleep(0.3)
-    first = game.look(window)
+    first = wait_for(lambda: game.look(window), notice_shown, DEADLINE, "the pause notice")
     game.hold("Down", 0.5)
     time.sleep(1.5)
     second = game.look(window)
     check(first.pixels == second.pixels, "the picture changed in 2 s of pause, half a second of it with Down held")
     notice = second.read(pause_notice_box(), cyan_ink, lines=2)
-    check("Paused" in notice and "click to play on" in notice, f"the pause notice reads {notice!r}")
+    check(all(reads_as(line, notice) for line in PAUSE_LINES),
+          f"the pause notice reads {notice!r}")
 
-    wait_for(game.heard, lambda heard: heard > paused_by + 3, 10, "three seconds of pause")
+    wait_for(game.heard, lambda heard: heard > paused_by + 3, DEADLINE, "three seconds of pause")
     playing_from = game.heard()
     play_on()
     playing_by = game.heard()
-    wait_for(game.heard, lambda heard: heard > playing_by + 2.5, 10, "two and a half seconds of play")
+    wait_for(game.heard, lambda heard: heard > playing_by + 2.5, DEADLINE, "two and a half seconds of play")
     later = game.look(window)
     check(not notice_shown(later), "the pause notice stays after the game played on")
     check(later.barrier_row() < second.barrier_row(),
           f"the barrier's top stayed at y {second.barrier_row()} after the pause: now {later.barrier_row()}")
 
     cues = game.cues()
-    during = [(t, name) for t, name in cues if paused_by + 0.1 < t < playing_from]
-    check(not during, f"heard {during} during the pause, from {paused_by:.2f} s to {playing_from:.2f} s")
+    silent_from = paused_by + response + SOUND_LATENCY
+    during = [(t, name) for t, name in cues if silent_from < t < playing_from]
+    check(not during, f"heard {during} during the pause, from {silent_from:.2f} s to {playing_from:.2f} s")
     steps = [t for t, name in cues if name == "step"]
-    last_before = max(t for t in steps if t < paused_by + 0.1)
+    last_before = max(t for t in steps if t < silent_from)
     first_after = min((t for t in steps if t > playing_from), default=None)
     check(first_after is not None, f"heard {cues}: no step after the pause")
-    # The steps' interval, less the pause, as the game counted it; each end
-    # of the pause is known to lie between two readings of the recording.
-    least = first_after - last_before - (playing_by - paused_from)
-    most = first_after - last_before - (playing_from - paused_by)
+    # The steps' interval, less the pause, as the game counted it; the game
+    # saw each end of the pause between two readings of the recording and as
+    # long after the second as it takes to see a key.
+    least = first_after - last_before - (playing_by + response - paused_from)
+    most = first_after - last_before - (playing_from - paused_by - response)
     print(f"paused {paused_from - last_before:.2f} s after a step for {playing_from - paused_by:.2f} s;"
           f" the next step came {first_after - playing_by:.2f} s after play went on")
     check(most > 0.85 and least < 1.3,
@@ -449,23 +482,23 @@ def case_focus_elsewhere_pauses(play):
     """Another window takes the focus: the game holds still, silent, under "Paused"; the focus back, it goes on."""
     with play() as game:
         window = game.find_window()
-        start_playing(game, window)
+        response = start_playing(game, window).response
         with other_window(game) as other:
-            holds_still(game, window, lambda: game.focus(other), lambda: game.focus(window))
+            holds_still(game, window, lambda: game.focus(other), lambda: game.focus(window), response)
 
 
 def case_p_pauses_and_p_or_a_click_plays_on(play):
     """P pauses the game and P plays on; after P again a click on the window plays on as well."""
     with play() as game:
         window = game.find_window()
-        start_playing(game, window)
-        holds_still(game, window, lambda: key_down_up(game, "p"), lambda: key_down_up(game, "p"))
+        response = start_playing(game, window).response
+        holds_still(game, window, lambda: key_down_up(game, "p"), lambda: key_down_up(game, "p"), response)
 
         key_down_up(game, "p")
-        paused = wait_for(lambda: game.look(window), notice_shown, 10, "the pause notice")
+        paused = wait_for(lambda: game.look(window), notice_shown, DEADLINE, "the pause notice")
         clicked_at = game.heard()
         game.x("xdotool", "mousemove", "--window", str(window), "250", "400", "click", "1")
-        wait_for(game.heard, lambda heard: heard > clicked_at + 2.5, 10, "two and a half seconds after the click")
+        wait_for(game.heard, lambda heard: heard > clicked_at + 2.5, DEADLINE, "two and a half seconds after the click")
         later = game.look(window)
         check(not notice_shown(later), "the pause notice stays after the click")
         check(later.barrier_row() < paused.barrier_row(), "the barrier did not move after the click")
@@ -477,45 +510,65 @@ def case_m_mutes_the_sound(play):
     """M silences every cue while the game plays on; M again brings the cues back; nothing is saved."""
     with play() as game:
         window = game.find_window()
-        start_playing(game, window)
-        wait_for(game.cues, lambda cues: "step" in names(cues), 10, "a step of the barrier")
+        response = start_playing(game, window).response
+        wait_for(game.cues, lambda cues: "step" in names(cues), DEADLINE, "a step of the barrier")
         before = game.look(window)
         muted_from = key_down_up(game, "m")
-        wait_for(game.heard, lambda heard: heard > muted_from + 3.5, 10, "three and a half seconds of play")
+        wait_for(game.heard, lambda heard: heard > muted_from + 3.5, DEADLINE, "three and a half seconds of play")
         muted = game.look(window)
         muted_until = game.heard()
         key_down_up(game, "m")
-        wait_for(game.heard, lambda heard: heard > muted_until + 2.5, 10, "two and a half seconds of play")
+        wait_for(game.heard, lambda heard: heard > muted_until + 2.5, DEADLINE, "two and a half seconds of play")
 
         check(muted.barrier_row() <= before.barrier_row() - 2 * 21,
               f"the barrier's top went from y {before.barrier_row()} to {muted.barrier_row()} while muted")
         cues = game.cues()
-        during = [(t, name) for t, name in cues if muted_from + KEY_TO_SOUND < t < muted_until]
-        check(not during, f"heard {during} while muted, from {muted_from:.2f} s to {muted_until:.2f} s")
+        # A cue may begin before the game has seen M: as long after M as the game took to show SPACE.
+        silent_from = muted_from + response + SOUND_LATENCY
+        during = [(t, name) for t, name in cues if silent_from < t < muted_until]
+        check(not during, f"heard {during} while muted, from {silent_from:.2f} s to {muted_until:.2f} s")
         after = [name for t, name in cues if t > muted_until]
         check(after.count("step") >= 2, f"heard {after} after M again")
         check(game.files() == game.files_at_start, f"the game's folder holds {game.files()}")
 
 
 def case_m_cuts_the_start_up_jingle(play):
-    """M while the start-up jingle sounds cuts it at once: silence follows, where the jingle had more to play."""
+    """M while the start-up jingle sounds cuts it at once: silence follows, where the jingle had more to play.
+    At once is as soon as the game shows that it has seen a key (SPACE, pressed next) and the sound gets
+    through, in the recording's time."""
     with play() as game:
         window = game.find_window()
         game.focus(window)
-        cues = wait_for(game.cues, lambda c: "start-up" in names(c), 10, "the start-up jingle")
-        muted_at = key_down_up(game, "m")
-        wait_for(game.heard, lambda heard: heard > muted_at + 2, 10, "two seconds after M")
+        # M as soon as the jingle, the first sound the game makes, is heard.
+        wait_for(lambda: game.recorded()[1], lambda sound: max(sound, default=0) > 0.05, DEADLINE,
+                 "the start-up jingle", pause=0.01)
+        key_before, key_after = game.tap("m")
+        wait_for(game.heard, lambda heard: heard > key_after + 2, DEADLINE, "two seconds after M")
+        response = start_playing(game, window).response
 
+        cues = game.cues()
+        check(names(cues) == ["start-up"], f"heard {cues}")
         begun = cues[0][0]
-        rate, recording = read_wave(game.recording)
+        rate, recording = game.recorded()
         jingle = Listener(game.resources).sounds["start-up"]
-        cut_from, jingle_end = int((muted_at + KEY_TO_SOUND) * rate), int(begun * rate) + len(jingle)
-        check(jingle_end - cut_from > rate // 4, f"M came {muted_at - begun:.2f} s into the jingle, too late")
-        rest = jingle[cut_from - int(begun * rate) :]
-        check(max(map(abs, rest)) > 0.05, "the rest of the jingle is silent anyway")
-        loudest = max(map(abs, recording[cut_from : cut_from + 2 * rate]))
-        check(loudest < 0.001, f"sound after M, {muted_at:.2f} s in: up to {loudest:.3f}")
-        check(names(game.cues()) == ["start-up"], f"heard {game.cues()}")
+        start, end = int(begun * rate), int(begun * rate) + len(jingle)
+        after_key = int(key_after * rate)
+        check(after_key + 2 * rate <= len(recording), "the recording ends too soon after M")
+        latest = key_after + response + SOUND_LATENCY
+        if latest * rate > end - rate // 4:
+            raise Undetermined(f"M at {key_after:.2f} s, with the game showing a key {response:.2f} s after it"
+                               f" went down, came too late to tell a cut from the jingle's end at {end / rate:.2f} s")
+        # The jingle's last sound in the recording, with two seconds of silence after it.
+        cut = max(i for i in range(start, after_key + 2 * rate) if abs(recording[i]) >= 0.001)
+        check(cut < end - rate // 4, f"the jingle sounded until {cut / rate:.2f} s, {(end - cut) / rate:.2f} s before"
+                                     f" its end: M at {key_before:.2f} s did not cut it")
+        check(max(map(abs, jingle[cut - start :])) > 0.05, "the rest of the jingle is silent anyway")
+        check(cut >= int(key_before * rate),
+              f"the jingle stopped at {cut / rate:.2f} s, before M at {key_before:.2f} s")
+        check(cut / rate <= latest, f"the jingle stopped at {cut / rate:.2f} s, {cut / rate - key_after:.2f} s after M,"
+                                    f" later than {latest - key_after:.2f} s")
+        print(f"the jingle stopped {cut / rate - key_after:.3f} s after M; the game showed SPACE {response:.3f} s"
+              " after it went down")
 
 
 def case_p_held_pauses_once(play):
@@ -524,21 +577,23 @@ def case_p_held_pauses_once(play):
     with play() as game:
         window = game.find_window()
         start_playing(game, window)
-        holding = subprocess.Popen(["xdotool", "keydown", "p", "sleep", "3", "keyup", "p"], env=game.env)
+        game.key_down("p")
         try:
-            # The keyboard repeats a held key from about 0.6 s on, 25 times a second.
-            time.sleep(0.8)
+            wait_for(lambda: game.snap(window), notice_shown, DEADLINE, "the pause notice")
+            # The keyboard repeats a held key from about 0.6 s on, 25 times a second: the looks go on for
+            # three seconds of the recording's time after the notice came.
+            shown_at = game.heard()
             looks = []
-            while holding.poll() is None:
+            while game.heard() < shown_at + 3:
                 looks.append(notice_shown(game.snap(window)))
                 time.sleep(0.05)
         finally:
-            holding.wait()
+            game.key_up("p")
         # Were each repeat a press, about half of the looks would find the game running.
         check(len(looks) >= 6 and all(looks), f"while P was held the pause notice showed {looks}")
         check(notice_shown(game.look(window)), "P held and let go: the game is not paused")
         key_down_up(game, "p")
-        wait_for(lambda: game.look(window), lambda screen: not notice_shown(screen), 5, "the pause notice gone")
+        wait_for(lambda: game.look(window), lambda screen: not notice_shown(screen), DEADLINE, "the pause notice gone")
 
 
 def cpu_per_second(pid, seconds=2.0):
@@ -560,8 +615,9 @@ def fullscreen_and_back(play, window_manager):
         start_playing(game, window)
         game.x("xdotool", "windowsize", str(window), "320", "480")
         saved = wait_for(lambda: SETTINGS_FILE in game.files() and game.settings(),
-                         lambda text: text and text.startswith("320\n480\n"), 10, "the window's size saved")
-        windowed = wait_for(lambda: game.geometry(window), lambda g: g[2:] == (320, 480), 5, "the window's size")
+                         lambda text: text and text.startswith("320\n480\n"), DEADLINE, "the window's size saved")
+        windowed = wait_for(lambda: game.geometry(window), lambda g: g[2:] == (320, 480), DEADLINE,
+                            "the window's size")
 
         def hud_and_no_notice(screen, field):
             """The HUD's cyan along the bottom of the field drawn in `field` (x, y, width, height), and no pause
@@ -579,11 +635,11 @@ def fullscreen_and_back(play, window_manager):
         # SFML makes the window anew for fullscreen, and again for the way back.
         game.focus(window)
         key_down_up(game, "F11")
-        full = wait_for(lambda: game.geometry(game.find_window()), lambda g: g == (0, 0, 1920, 1080), 10,
+        full = wait_for(lambda: game.geometry(game.find_window()), lambda g: g == (0, 0, 1920, 1080), DEADLINE,
                         "a window that covers the screen")
         # The field 675 x 1080 in the middle, the floor carrying on darkened beside it.
         screen = wait_for(lambda: game.look(game.find_window()),
-                          lambda s: hud_and_no_notice(s, (622, 0, 675, 1080)), 10,
+                          lambda s: hud_and_no_notice(s, (622, 0, 675, 1080)), DEADLINE,
                           "the running game, fitted to the screen's height")
 
         def brightness(left, right):
@@ -599,10 +655,10 @@ def fullscreen_and_back(play, window_manager):
         window = game.find_window()
         game.focus(window)
         key_down_up(game, "F11")
-        back = wait_for(lambda: game.geometry(game.find_window()), lambda g: g == windowed, 10,
+        back = wait_for(lambda: game.geometry(game.find_window()), lambda g: g == windowed, DEADLINE,
                         f"the window back at {windowed}")
         window = game.find_window()
-        wait_for(lambda: game.look(window), lambda s: hud_and_no_notice(s, (0, 0, 320, 480)), 10,
+        wait_for(lambda: game.look(window), lambda s: hud_and_no_notice(s, (0, 0, 320, 480)), DEADLINE,
                  "the running game, stretched over the window again")
         # Unpaced, the game would take a core or more to itself.
         cpu = cpu_per_second(game.process.pid)

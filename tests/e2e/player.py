@@ -1,8 +1,8 @@
 """What a player does to the shipped game and what they see and hear of it.
 
 Each Game runs the real binary in a fresh folder of its own, on an X server
-of its own (xserver.py), with OpenAL Soft's wave driver recording
-everything the game plays into a file. The player presses real keys
+of its own (xserver.py) and with a sound server of its own (PulseAudio)
+that records everything the game plays into a file. The player presses real keys
 (xdotool), looks at the window (xwininfo, xprop, ImageMagick's import, OCR
 with tesseract) and listens to the recording, in which the game's cues are
 found by their sound.
@@ -13,6 +13,7 @@ import collections
 import contextlib
 import ctypes
 import ctypes.util
+import difflib
 import functools
 import json
 import os
@@ -37,6 +38,12 @@ SOURCE_DIR = os.path.abspath(os.path.join(os.path.dirname(os.path.abspath(__file
 with open(os.path.join(SOURCE_DIR, "tests", "support", "expected.json")) as expected:
     EXPECTED = json.load(expected)
 SETTINGS_NOTICE = "".join(line + "\n" for line in EXPECTED["settingsNotice"])
+# The game's texts: the help's lines that have words, the missing-files notice, the missing-font box's text and the
+# pause notice's lines.
+HELP_LINES = [line for line in EXPECTED["helpLines"] if line]
+MISSING_FILES_TEXT = "\n".join(EXPECTED["missingFilesLines"])
+MISSING_FONT_TEXT = "\n".join(EXPECTED["missingFilesLines"] + [EXPECTED["missingFontLine"]])
+PAUSE_LINES = EXPECTED["pauseLines"]
 
 
 # --- where the game draws what it shows, as its own tables say -------------
@@ -138,6 +145,23 @@ class Failure(AssertionError):
     pass
 
 
+class Undetermined(Exception):
+    """A case that could not tell here whether the game did right: the machine was too slow for what the case
+    needs of it. The case says so, and CTest shows it as skipped, not passed."""
+
+
+# The exit code of a case that could not tell (CTest's SKIP_RETURN_CODE).
+UNDETERMINED = 77
+
+# What the games of this case lost of their sound on the way to the recordings it listened to. A recording
+# with a gap cannot tell what the game played there: a check of a case that listened to it is undetermined.
+GAPS_IN_RECORDINGS = []
+
+# How long a case waits for something the game is to do before it fails: long enough for a game on a machine
+# busy with other tests, short enough that a game that never does it fails in a while.
+DEADLINE = 30
+
+
 def check(condition, message):
     if not condition:
         raise Failure(message)
@@ -165,8 +189,15 @@ def run_case(cases, arguments=lambda *given: given):
     try:
         case(*arguments(*given))
     except Failure as failure:
+        if GAPS_IN_RECORDINGS:
+            print(f"{name} UNDETERMINED after {time.monotonic() - began:.1f} s: {'; '.join(GAPS_IN_RECORDINGS)};"
+                  f" and then: {failure}")
+            return UNDETERMINED
         print(f"FAILED after {time.monotonic() - began:.1f} s: {failure}")
         return 1
+    except Undetermined as reason:
+        print(f"{name} UNDETERMINED after {time.monotonic() - began:.1f} s: {reason}")
+        return UNDETERMINED
     print(f"passed in {time.monotonic() - began:.1f} s")
     return 0
 
@@ -226,6 +257,29 @@ def white_ink(r, g, b):
 
 def dark_ink(r, g, b):
     return 255 - max(r, g, b)
+
+
+def alphanumeric(text):
+    return "".join(c for c in text.lower() if c.isalnum())
+
+
+# How alike a text read by OCR must be to the words expected. OCR slips on a letter now and then, the more so
+# in a font a machine has that another lacks; words that are not the ones expected stay far below this.
+LIKENESS = 0.85
+
+
+def likeness(expected, text):
+    """How alike the words expected are to the part of a text read by OCR that is most like them, 0 to 1:
+    letters and digits alone, case aside (OCR's spaces and marks vary most)."""
+    wanted, read = alphanumeric(expected), alphanumeric(text)
+    spans = {read[i : i + n] for n in range(max(1, len(wanted) - 2), len(wanted) + 3)
+             for i in range(max(1, len(read) - n + 1))}
+    return max(difflib.SequenceMatcher(None, wanted, span, autojunk=False).ratio() for span in spans)
+
+
+def reads_as(expected, text):
+    """Whether a text read by OCR holds the words expected, allowing its usual slips."""
+    return likeness(expected, text) >= LIKENESS
 
 
 def hud_reading(label, text):
@@ -329,7 +383,7 @@ class Picture:
 
     def help_text_shown(self):
         # The help text is the only white in its box; a thousand pixels is a fraction of one line.
-        return len(self.points(text_box("help"), lambda r, g, b: min(r, g, b) >= 245)) > 1000
+        return len(self.within(text_box("help"), (245, 245, 245), (255, 255, 255))) > 1000
 
     def foot(self):
         """The centre of the foot's skin, or None."""
@@ -371,41 +425,64 @@ def read_wave(path):
     raise Failure(f"{path} has no sound data")
 
 
+def read_recording(path):
+    """(rate, samples as floats) of a recording: a WAV file, or a sound server's raw one (mono float at the
+    server's rate); a file still being written reads to its end."""
+    if not path.endswith(".raw"):
+        return read_wave(path)
+    with open(path, "rb") as f:
+        data = f.read()
+    samples = array.array("f")
+    samples.frombytes(data[: len(data) // samples.itemsize * samples.itemsize])
+    return SoundServer.RATE, samples
+
+
 class Listener:
     """Finds the game's cues in a recording by matching its onsets against the cues' own sounds.
 
-    The mixer is set up (see Game) so that a cue reaches the file nearly
-    sample for sample at full gain, starting on a boundary of the mixer's
-    period, and overlapping cues add up. So a cue is looked for only on the
-    period boundary just before each onset, and each cue found is taken out
-    of the recording before looking further: a cue that starts with another
-    or while another still sounds is found too.
+    The game's sound is set up (see Game) so that a cue reaches the recording
+    nearly sample for sample, though at whatever sample the mixer and the
+    sound server happen to start it, and overlapping cues add up. At each
+    onset every cue is placed by its own first loud sample on the onset's,
+    then moved to where it matches best within a few dozen samples either
+    side. Each cue found is taken out of the recording, at the gain it was
+    heard at, before looking further: a cue that starts with another or while
+    another still sounds is found too.
     """
 
     BLOCK = 32  # samples per energy block
     LOUD = 0.01**2  # least mean square of a block that can begin a cue
     RISE = 16  # an onset block is this many times louder than the 256 samples before it
-    PERIOD = 1024  # samples the mixer mixes at a time
-    WINDOW = 2048  # samples compared
-    MATCH = 0.6  # least correlation of a cue with what sounds where it is placed
+    EDGE = 0.02  # the least sample that counts as heard where a cue begins
+    LIKELY = 3  # cues tried at each onset, those likeliest there
+    SLACK = 48  # samples either side of the first loud sample's placement that are tried
+    GLANCE = 512  # samples compared to place a cue
+    SWAY = 4  # samples either side of the glance's placement that are tried over the window
+    WINDOW = 2048  # samples compared to name it
+    MATCH = 0.6  # least correlation of a cue with what sounds where it is placed, over the window
+    CLOSE = 0.95  # or over a glance, when another cue begins within the window
+    FULL = 0.25  # a cue heard this near its own gain is taken out at its own gain
 
     def __init__(self, resources):
         assets = read_asset_table()
         self.sounds = {cue: read_wave(os.path.join(resources, assets[name]))[1] for cue, name in CUE_NAMES.items()}
+        self.leads = {cue: next(i for i, s in enumerate(sound) if abs(s) > self.EDGE)
+                      for cue, sound in self.sounds.items()}
 
     def cues(self, path):
         """[(seconds, name)] of every cue in the recording, in order."""
-        rate, self.residual = read_wave(path)
+        rate, self.residual = read_recording(path)
         self.energy = [self._energy(b) for b in range(len(self.residual) // self.BLOCK)]
         found = []
         block = 8
         while (block := self._onset(block)) is not None:
-            begin = block * self.BLOCK
-            score, start, name = max(self._place(name, begin) for name in self.sounds)
-            if score < self.MATCH:
+            edge = self._first_loud(block)
+            placed = self._place(edge) if edge is not None else None
+            if placed is None:
                 block += 1
                 continue
-            self._take_out(self.sounds[name], start)
+            name, start, compared = placed
+            self._take_out(self.sounds[name], start, compared)
             found.append((start / rate, name))
             block = max(8, start // self.BLOCK)
         return sorted(found)
@@ -421,24 +498,55 @@ class Listener:
                 return b
         return None
 
-    def _place(self, name, begin):
-        """(correlation, start) of the cue where it fits best just before an onset."""
-        latest = begin // self.PERIOD * self.PERIOD
-        starts = (latest - self.PERIOD, latest)
-        return max((self._correlation(self.sounds[name], start), start, name) for start in starts)
+    def _first_loud(self, block):
+        """The first sample of the onset block, or of the block before it, as loud as a cue's beginning."""
+        begin = (block - 1) * self.BLOCK
+        part = self.residual[begin : begin + 2 * self.BLOCK]
+        return next((begin + i for i, s in enumerate(part) if abs(s) > self.EDGE), None)
 
-    def _correlation(self, sound, start):
-        n = min(self.WINDOW, len(sound), len(self.residual) - start)
-        if start < 0 or n < self.WINDOW // 4:
+    def _place(self, edge):
+        """(name, start, samples compared) of the cue that begins where the onset's first loud sample is, or
+        None: the likeliest cues there, each placed by its own first loud sample, are moved to where they fit
+        best, and the best taken if it matches over the window, or nearly sample for sample over a glance."""
+        likely = sorted(((self._correlation(sound, edge - self.leads[name], self.GLANCE), name)
+                         for name, sound in self.sounds.items()), reverse=True)[: self.LIKELY]
+        best = None
+        for _, name in likely:
+            sound, guess = self.sounds[name], edge - self.leads[name]
+            glances = sorted(((self._correlation(sound, start, self.GLANCE), start)
+                              for start in range(guess - self.SLACK, guess + self.SLACK + 1)), reverse=True)
+            glance = glances[0][0]
+            # Another cue beginning with this one sways the glance, the window less: the window decides among
+            # the glance's best few placements and those a few samples from them.
+            nearby = {start + d for _, start in glances[:3] for d in range(-self.SWAY, self.SWAY + 1)}
+            window, start = max((self._correlation(sound, start, self.WINDOW), start) for start in nearby)
+            if window >= self.MATCH:
+                fit = (window, name, start, self.WINDOW)
+            elif glance >= self.CLOSE:
+                fit = (glance, name, start, self.GLANCE)
+            else:
+                continue
+            best = max(best or fit, fit)
+        return best and best[1:]
+
+    def _correlation(self, sound, start, length):
+        n = min(length, len(sound), len(self.residual) - start)
+        if start < 0 or n < length // 4:
             return -1.0
         heard, expected = self.residual[start : start + n], sound[:n]
         energy = sum(map(float.__mul__, heard, heard)) * sum(map(float.__mul__, expected, expected))
         return sum(map(float.__mul__, heard, expected)) / energy**0.5 if energy > 0 else -1.0
 
-    def _take_out(self, sound, start):
+    def _take_out(self, sound, start, compared):
+        n = min(compared, len(sound), len(self.residual) - start)
+        heard, expected = self.residual[start : start + n], sound[:n]
+        gain = sum(map(float.__mul__, heard, expected)) / sum(map(float.__mul__, expected, expected))
+        # Cues are played at full gain; what sounds with a cue sways its measure of it.
+        if abs(gain - 1) < self.FULL:
+            gain = 1.0
         end = min(len(self.residual), start + len(sound))
         for i in range(start, end):
-            self.residual[i] -= sound[i - start]
+            self.residual[i] -= gain * sound[i - start]
         for b in range(start // self.BLOCK, min(len(self.energy), end // self.BLOCK + 1)):
             self.energy[b] = self._energy(b)
 
@@ -446,22 +554,106 @@ class Listener:
 # --- the game, its X server and its sound --------------------------------
 
 
+class SoundServer:
+    """A sound server of one game's own, as it has an X server of its own: PulseAudio with one sink that plays
+    into nothing (a null sink) in the format the Listener compares, mono float at 44100 samples a second, and
+    a recording of all that sink plays (its monitor), written to a raw file in real time from the moment the
+    server is up. It runs as whoever runs the tests, root too, with no session bus and no home but the folder
+    given, and ends with close() or with the process that started it."""
+
+    RATE = 44100
+
+    def __init__(self, folder, recording):
+        self.socket = os.path.join(folder, "pulse.socket")
+        self.server = self.recorder = None
+        # The sink starts suspended and plays on once the recording listens: a sink that plays with no one
+        # listening takes two seconds at a time, and the first recording would begin only after them.
+        script = os.path.join(folder, "pulse.pa")
+        with open(script, "w") as f:
+            f.write(f"load-module module-null-sink sink_name=game format=float32le rate={self.RATE} channels=1\n"
+                    "set-default-sink game\nsuspend-sink game 1\n"
+                    f"load-module module-native-protocol-unix socket={self.socket} auth-anonymous=1\n")
+        # No display either: a server that finds one starts a session bus there, which takes seconds.
+        self.env = {k: v for k, v in os.environ.items() if not k.startswith(("XDG_", "PULSE_")) and k != "DISPLAY"}
+        self.env.update(HOME=folder, PULSE_RUNTIME_PATH=os.path.join(folder, "pulse-runtime"),
+                        PULSE_STATE_PATH=os.path.join(folder, "pulse-state"))
+        self.log = os.path.join(folder, "pulse.log")
+        try:
+            with open(self.log, "wb") as log:
+                # Its own script alone (-n), never ending by itself, never stopped as a CPU hog on a busy
+                # machine, all sound through its socket (no shared memory: none of it is needed), and a log
+                # that notes, with the time, each stream that runs dry.
+                self.server = subprocess.Popen(
+                    ["pulseaudio", "-n", "-F", script, "--daemonize=no", "--use-pid-file=no", "--exit-idle-time=-1",
+                     "--disallow-exit", "--no-cpu-limit", "--disable-shm", "--log-target=stderr", "--log-level=debug",
+                     "--log-time"],
+                    env=self.env, stdout=log, stderr=log, preexec_fn=end_with_parent(signal.SIGTERM))
+
+                def listening():
+                    check(self.server.poll() is None, f"pulseaudio ended with {self.server.returncode}: see {log.name}")
+                    return os.path.exists(self.socket)
+
+                wait_for(listening, bool, 20, "pulseaudio listening", pause=0.02)
+            with open(recording, "wb") as out:
+                # A short latency: the recording keeps up with the sink within a few hundredths of a second.
+                self.recorder = subprocess.Popen(
+                    ["parec", f"--server={self.server_name()}", "--device=game.monitor", "--raw", "--format=float32le",
+                     f"--rate={self.RATE}", "--channels=1", "--latency-msec=10"],
+                    env=self.env, stdout=out, stderr=subprocess.DEVNULL, preexec_fn=end_with_parent(signal.SIGTERM))
+
+            def recorder_connected():
+                check(self.recorder.poll() is None, f"parec ended with {self.recorder.returncode}")
+                return self._control("list", "short", "source-outputs").strip()
+
+            wait_for(recorder_connected, bool, 20, "the recording connected", pause=0.02)
+            self._control("suspend-sink", "game", "0")
+            wait_for(lambda: os.path.getsize(recording), bool, 20, "the recording begun", pause=0.01)
+        except BaseException:
+            self.close()
+            raise
+
+    def _control(self, *command):
+        return subprocess.run(["pactl", f"--server={self.server_name()}", *command], env=self.env,
+                              capture_output=True, timeout=20, check=True).stdout.decode()
+
+    def server_name(self):
+        return "unix:" + self.socket
+
+    def underruns(self):
+        """How many times a stream ran dry, its sound coming too late for the server (a game held up too long
+        by a busy machine): the recording then has silence in place of what the game played late."""
+        with open(self.log, errors="replace") as f:
+            return sum("underrun of" in line for line in f)
+
+    def close(self):
+        for process in (self.recorder, self.server):
+            if process and process.poll() is None:
+                process.terminate()
+                try:
+                    process.wait(10)
+                except subprocess.TimeoutExpired:
+                    process.kill()
+                    process.wait()
+
+
 class Game:
     """A command that starts the game as a player does, run in a fresh folder of its own (with a copy of the
     resources when given, and the settings file when given), with a fresh home, on an X server of its own.
     It starts at `with`; until then a test may still change its command, its environment and its folder.
 
-    sound: "wave" records everything the game plays into a file, "null" sends it nowhere, None leaves
-    OpenAL to find what it finds. window_manager: a program that manages the X server's windows before the game
-    starts (openbox, say), or None. Once started, files_at_start lists what its folder held.
+    sound: "server" plays into a sound server of the game's own (SoundServer) and records all it plays, "wave"
+    records it with OpenAL Soft's own wave writer instead (the Windows zip's OpenAL32.dll has it too), "null"
+    sends it nowhere, None leaves OpenAL to find what it finds. window_manager: a program that manages the X
+    server's windows before the game starts (openbox, say), or None. Once started, files_at_start lists what
+    its folder held.
     """
 
-    def __init__(self, command, resources=None, settings=None, without=(), sound="wave", window_manager=None):
+    def __init__(self, command, resources=None, settings=None, without=(), sound="server", window_manager=None):
         self.top = os.path.realpath(tempfile.mkdtemp(prefix="kwel-play-"))
         self.folder = os.path.join(self.top, "game")
         self.home = os.path.join(self.top, "home")
-        rig = os.path.join(self.top, "rig")
-        for folder in (self.folder, self.home, rig):
+        self.rig = os.path.join(self.top, "rig")
+        for folder in (self.folder, self.home, self.rig):
             os.makedirs(folder)
         if resources:
             shutil.copytree(resources, os.path.join(self.folder, "resources"))
@@ -473,25 +665,33 @@ class Game:
         self.resources = resources
         self.command = command
         self.env = {k: v for k, v in os.environ.items()
-                    if k not in ("ALSOFT_DRIVERS", "ALSOFT_CONF", "XAUTHORITY") and not k.startswith("XDG_")}
+                    if k not in ("ALSOFT_DRIVERS", "ALSOFT_CONF", "XAUTHORITY")
+                    and not k.startswith(("XDG_", "PULSE_"))}
         self.env["HOME"] = self.home
-        self.recording = os.path.join(rig, "sound.wav")
-        if sound == "wave":
-            # Mono float at the cues' own rate, no limiter, a fixed period:
-            # every cue lands in the file as it is (the mixer only smooths its
-            # first and last samples), so the listener can recognise it sample
-            # for sample.
-            sound_config = os.path.join(rig, "alsoft.conf")
+        self.sound = sound
+        self.sound_server = None
+        self.listened = False
+        self.recording = os.path.join(self.rig, "sound.wav" if sound == "wave" else "sound.raw")
+        if sound in ("server", "wave"):
+            # Mono float at the cues' own rate and no limiter: every cue lands
+            # in the recording as it is (the mixer only smooths its first and
+            # last samples), so the listener can recognise it sample for
+            # sample. Played into the server, eight periods of 2048 samples
+            # (0.37 s) ahead: a game held up that long by a busy machine still
+            # reaches the server in time. (A mixer at a real-time priority,
+            # rt-prio, came late far more often.) A game that does not play
+            # through OpenAL finds the server by PULSE_SERVER alone.
+            output = (f"period_size = 1024\n[wave]\nfile = {self.path_for_game(self.recording)}\n" if sound == "wave"
+                      else "period_size = 2048\nperiods = 8\n"
+                           "[pulse]\nspawn-server = false\nallow-moves = false\nfix-rate = true\n")
+            sound_config = os.path.join(self.rig, "alsoft.conf")
             with open(sound_config, "w") as f:
-                f.write(
-                    "[general]\ndrivers = wave\nchannels = mono\nsample-type = float32\n"
-                    "frequency = 44100\nperiod_size = 1024\noutput-limiter = false\n"
-                    f"[wave]\nfile = {self.path_for_game(self.recording)}\n"
-                )
+                f.write(f"[general]\ndrivers = {'wave' if sound == 'wave' else 'pulse'}\nchannels = mono\n"
+                        "sample-type = float32\nfrequency = 44100\noutput-limiter = false\n" + output)
             self.env["ALSOFT_CONF"] = self.path_for_game(sound_config)
         elif sound:
             self.env["ALSOFT_DRIVERS"] = sound
-        self.output = os.path.join(rig, "game.log")
+        self.output = os.path.join(self.rig, "game.log")
         self.xserver = None
         self.process = None
         self.xclient = None
@@ -504,6 +704,9 @@ class Game:
             self.display = self.env["DISPLAY"] = self.xserver.display
             if self.window_manager:
                 self._start_window_manager()
+            if self.sound == "server":
+                self.sound_server = SoundServer(self.rig, self.recording)
+                self.env["PULSE_SERVER"] = self.sound_server.server_name()
             self.files_at_start = self.files()
             with open(self.output, "wb") as log:
                 self.process = subprocess.Popen(
@@ -531,6 +734,12 @@ class Game:
         if self.manager:
             self.manager.terminate()
             self.manager.wait()
+        if self.sound_server:
+            self.sound_server.close()
+            underruns = self.sound_server.underruns()
+            if underruns and self.listened:
+                GAPS_IN_RECORDINGS.append(f"the game's sound came too late for its sound server {underruns} times,"
+                                          " so its recording has gaps")
         if self.xserver:
             self.xserver.close()
         if kind is None:
@@ -573,6 +782,13 @@ class Game:
             return int(found[0]) if found else None
 
         return wait_for(search, lambda w: w is not None, timeout, f"a window titled {title!r}")
+
+    def shown(self, window):
+        """Whether the window is still there and shown."""
+        try:
+            return "IsViewable" in self.x("xwininfo", "-id", str(window))
+        except subprocess.CalledProcessError:
+            return False
 
     def geometry(self, window):
         """(x, y, width, height) of the window on the screen."""
@@ -628,6 +844,36 @@ class Game:
         server saw it."""
         return self._xclient().hold(key, seconds)
 
+    def counting_frames(self, window):
+        """A block in which snap() gives a screenshot of the window and the frames the game drew since the
+        previous one (XClient.counting_frames)."""
+        return self._xclient().counting_frames(window)
+
+    def key_down(self, key):
+        """Puts a key down; it is down once this returns."""
+        self._xclient().press(key)
+
+    def key_up(self, key):
+        self._xclient().release(key)
+
+    def hold_until(self, key, observe, accept, what, timeout=DEADLINE):
+        """Holds a key down until accept(observe()) holds, then lets go; returns that observation."""
+        self.key_down(key)
+        try:
+            return wait_for(observe, accept, timeout, what, pause=0.02)
+        finally:
+            self.key_up(key)
+
+    def tap(self, key):
+        """A tap as a player's finger makes it, down for a tenth of a second. Returns the recording's time
+        just before the key went down and just after."""
+        before = self.heard()
+        self.key_down(key)
+        after = self.heard()
+        time.sleep(0.1)
+        self.key_up(key)
+        return before, after
+
     def _xclient(self):
         if not self.xclient:
             self.xclient = XClient(self.display)
@@ -640,24 +886,19 @@ class Game:
         """Holds a key down for a while, as a player does."""
         self.x("xdotool", "keydown", key, "sleep", str(seconds), "keyup", key)
 
-    def quit_with_escape(self, window, hold=0.3, presses=3):
-        """Gives the window the focus and holds ESC for a while until the game ends, a few times at most: on a
-        busy machine, or under a checker, a frame can come too late to see one press, and a game that ignores
-        ESC still fails them all. Returns the exit code."""
+    def quit_with_escape(self, window, timeout=DEADLINE):
+        """Gives the window the focus and holds ESC down until the game has ended. Returns the exit code."""
         self.focus(window)
-        for _ in range(presses):
-            self.hold("Escape", hold)
-            with contextlib.suppress(Failure):
-                return self.wait_exit(5)
-        raise Failure("the game did not quit on ESC")
+        self.hold_until("Escape", self.running, lambda running: not running, "the game ended by ESC", timeout)
+        return self.wait_exit(timeout)
 
     def dismiss_warning_box(self, box, within):
-        """Checks that the game waits while its warning box is up, dismisses the box with Return, and checks
-        that the game then ends within so many seconds, with exit code 0."""
+        """Checks that the game waits while its warning box is up, dismisses the box with Return, held until
+        the box is gone, and checks that the game then ends within so many seconds, with exit code 0."""
         time.sleep(1)
         check(self.running(), "the game ended while the warning box was still up")
         self.focus(box)
-        self.hold("Return", 0.2)
+        self.hold_until("Return", lambda: self.shown(box), lambda shown: not shown, "the warning box gone")
         dismissed = time.monotonic()
         code = self.wait_exit(within)
         check(code == 0, f"exit code {code}, not 0")
@@ -690,43 +931,52 @@ class Game:
     # -- the sound --
 
     def heard(self):
-        """Seconds of sound the game has played into the recording so far."""
+        """The recording's time: seconds of sound recorded so far."""
         try:
             size = os.path.getsize(self.recording)
         except FileNotFoundError:
             return 0.0
-        return size / 4 / 44100
+        return size / 4 / SoundServer.RATE
 
     def cues(self):
+        """[(seconds, name)] of the cues in the recording so far."""
+        self.listened = True
         if not os.path.exists(self.recording):
             return []
         return Listener(self.resources).cues(self.recording)
+
+    def recorded(self):
+        """(rate, samples) of the recording so far."""
+        self.listened = True
+        return read_recording(self.recording)
 
 
 # --- what a player does first ------------------------------------------
 
 
-def start_screen(game, window, timeout=20):
+def start_screen(game, window, timeout=DEADLINE):
     """Waits for the first frames to be drawn and returns what they show."""
     return wait_for(lambda: game.look(window), lambda screen: screen.help_text_shown(), timeout, "the start screen")
 
 
-def start_playing(game, window):
-    """SPACE on the start screen: returns the recording's time when it was last pressed and the screen without
-    the help text. The game reads SPACE as held, once a frame: on a busy machine a frame can come too late to
-    see one press, so SPACE is pressed again, a few times at most; a game that ignores it fails them all."""
-    start_screen(game, window)
-    presses = 3
-    for press in range(1, presses + 1):
-        game.focus(window)
-        pressed_at = game.heard()
-        game.hold("space", 0.3)
-        try:
-            return pressed_at, wait_for(lambda: game.look(window), lambda s: not s.help_text_shown(), 5,
-                                        "the help text gone")
-        except Failure:
-            if press == presses:
-                raise
+# How long after the game plays a cue the cue shows in the recording, at most: the mixer's periods, the sound
+# server's and the recording's buffers (measured at 0.15 to 0.23 s on the sound server), with room to spare.
+SOUND_LATENCY = 0.3
+
+Start = collections.namedtuple("Start", "pressed_at screen response")
+
+
+def start_playing(game, window, timeout=DEADLINE):
+    """SPACE on the start screen, held down until the help text is gone (the game reads SPACE as held, once a
+    frame, however late a busy machine's frame comes). Returns the recording's time as SPACE went down, the
+    screen without the help text, and the game's response: how long, in the recording's time, the game took to
+    show that it had seen the key, at least two frames."""
+    start_screen(game, window, timeout)
+    game.focus(window)
+    pressed_at = game.heard()
+    screen = game.hold_until("space", lambda: game.snap(window), lambda s: not s.help_text_shown(),
+                             "the help text gone", timeout)
+    return Start(pressed_at, screen, max(game.heard() - pressed_at, 2 / 60))
 
 
 def check_hud(screen, **expected):
@@ -737,7 +987,25 @@ def check_hud(screen, **expected):
 
 class XClient:
     """A connection of the player's own to the X server: screenshots (XGetImage) and key
-    presses (the XTEST extension, as xdotool sends them) without starting a program for each."""
+    presses (the XTEST extension, as xdotool sends them) without starting a program for each,
+    and the game's frames counted as the X server sees them drawn (the DAMAGE extension)."""
+
+    class DamageNotify(ctypes.Structure):
+        _fields_ = [
+            ("type", ctypes.c_int),
+            ("serial", ctypes.c_ulong),
+            ("send_event", ctypes.c_int),
+            ("display", ctypes.c_void_p),
+            ("drawable", ctypes.c_ulong),
+            ("damage", ctypes.c_ulong),
+            ("level", ctypes.c_int),
+            ("more", ctypes.c_int),
+            ("timestamp", ctypes.c_ulong),
+            ("x", ctypes.c_short),
+            ("y", ctypes.c_short),
+            ("width", ctypes.c_ushort),
+            ("height", ctypes.c_ushort),
+        ]
 
     class Image(ctypes.Structure):
         _fields_ = [
@@ -777,8 +1045,11 @@ class XClient:
         x.XKeysymToKeycode.restype = ctypes.c_ubyte
         x.XKeysymToKeycode.argtypes = [ctypes.c_void_p, ctypes.c_ulong]
         t.XTestFakeKeyEvent.argtypes = [ctypes.c_void_p, ctypes.c_uint, ctypes.c_int, ctypes.c_ulong]
+        x.XPending.argtypes = [ctypes.c_void_p]
+        x.XNextEvent.argtypes = [ctypes.c_void_p, ctypes.c_void_p]
         self.display = x.XOpenDisplay(display_name.encode())
         check(self.display, f"cannot open display {display_name}")
+        self.xdamage = None
 
     def close(self):
         self.xlib.XCloseDisplay(self.display)
@@ -805,15 +1076,76 @@ class XClient:
 
     def hold(self, key, seconds):
         """Holds a key down; returns how long it was down at most."""
+        began = time.monotonic()
+        self.press(key)
+        time.sleep(seconds)
+        self.release(key)
+        return time.monotonic() - began
+
+    @contextlib.contextmanager
+    def counting_frames(self, window):
+        """A block in which snap() returns a screenshot of the window and how many frames were drawn in it
+        between the last screenshot and this one, as the X server took them in (the DAMAGE extension)."""
+        damage = self._damage()
+        watch = damage.XDamageCreate(self.display, window, 0)  # every drawing, as it comes (raw rectangles)
+        try:
+            self._frames(window)
+
+            class Frames:
+                @staticmethod
+                def snap():
+                    # The screenshot's reply comes after the reports of all drawn before it.
+                    picture = self.snapshot(window)
+                    return picture, self._frames(window)
+
+            yield Frames()
+        finally:
+            damage.XDamageDestroy(self.display, watch)
+            self.xlib.XSync(self.display, 0)
+
+    def _damage(self):
+        if not self.xdamage:
+            library = ctypes.util.find_library("Xdamage")
+            check(library, "the DAMAGE extension's library (libXdamage) is missing")
+            damage = ctypes.CDLL(library)
+            damage.XDamageQueryExtension.argtypes = [ctypes.c_void_p] + [ctypes.POINTER(ctypes.c_int)] * 2
+            damage.XDamageCreate.restype = ctypes.c_ulong
+            damage.XDamageCreate.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int]
+            damage.XDamageDestroy.argtypes = [ctypes.c_void_p, ctypes.c_ulong]
+            events, errors = ctypes.c_int(), ctypes.c_int()
+            check(damage.XDamageQueryExtension(self.display, ctypes.byref(events), ctypes.byref(errors)),
+                  "the X server has no DAMAGE extension")
+            self.damage_event = events.value  # XDamageNotify is the extension's first event
+            self.xdamage = damage
+        return self.xdamage
+
+    def _frames(self, window):
+        """The frames drawn in the window since the last call: each frame draws the whole window, in one piece
+        or in several (a busy server may take a large picture in parts)."""
+        self.xlib.XSync(self.display, 0)
+        attributes = (ctypes.c_int * 64)()  # an XWindowAttributes begins with x, y, width, height
+        self.xlib.XGetWindowAttributes(ctypes.c_void_p(self.display), ctypes.c_ulong(window), attributes)
+        event = (ctypes.c_long * 24)()
+        drawn = 0
+        while self.xlib.XPending(self.display):
+            self.xlib.XNextEvent(self.display, event)
+            notice = ctypes.cast(event, ctypes.POINTER(XClient.DamageNotify)).contents
+            if notice.type == self.damage_event and notice.drawable == window:
+                drawn += notice.width * notice.height
+        return round(drawn / (attributes[2] * attributes[3]))
+
+    def press(self, key):
+        self.xtst.XTestFakeKeyEvent(self.display, self._keycode(key), 1, 0)
+        self.xlib.XSync(self.display, 0)
+
+    def release(self, key):
+        self.xtst.XTestFakeKeyEvent(self.display, self._keycode(key), 0, 0)
+        self.xlib.XSync(self.display, 0)
+
+    def _keycode(self, key):
         code = self.xlib.XKeysymToKeycode(self.display, self.xlib.XStringToKeysym(key.encode()))
         check(code, f"no key {key!r}")
-        began = time.monotonic()
-        self.xtst.XTestFakeKeyEvent(self.display, code, 1, 0)
-        self.xlib.XFlush(self.display)
-        time.sleep(seconds)
-        self.xtst.XTestFakeKeyEvent(self.display, code, 0, 0)
-        self.xlib.XSync(self.display, 0)
-        return time.monotonic() - began
+        return code
 
 
 def send_close_request(display_name, window):

@@ -10,11 +10,11 @@ toolkit) runs the Linux build. Wine is set up with no sound driver, so OpenAL
 finds no device, as on a computer without sound, and the game must play on
 silently; the cases that listen to the game are the Linux play tests' own,
 and record its sound with OpenAL Soft's wave writer, as those do on Linux.
-held_record needs hold_file.exe, named by KWEL_HOLD_FILE (CTest builds it).
+held_record needs hold_file.exe, named by KWEL_HOLD_FILE, and missing_font
+read_box.exe, named by KWEL_READ_BOX (CTest builds both).
 """
 
 import contextlib
-import difflib
 import functools
 import os
 import re
@@ -28,18 +28,14 @@ import zipfile
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "e2e"))
 
-from player import SETTINGS_FILE, SETTINGS_NOTICE, TITLE, Failure, Game, check, check_hud, cyan_ink  # noqa: E402
-from player import dark_ink, read_asset_table, run_case, start_playing, start_screen, text_box  # noqa: E402
-from player import SOURCE_DIR, wait_for, white_ink  # noqa: E402
+from player import DEADLINE, SETTINGS_FILE, SETTINGS_NOTICE, SOURCE_DIR, TITLE, Failure, Game, Undetermined  # noqa
+from player import check, check_hud, cyan_ink, dark_ink, read_asset_table, reads_as, run_case  # noqa
+from player import MISSING_FILES_TEXT, MISSING_FONT_TEXT, start_playing, start_screen, text_box, wait_for  # noqa: E402
 import play_test  # noqa: E402
 from source_records import pinned_sources, recorded  # noqa: E402
 
 EXE = "kwel-pebblor.exe"
 OBJDUMP = "x86_64-w64-mingw32-objdump"
-MISSING_FONT_MESSAGE = (
-    "Error: some files are missing. Check integrity of folders and files. Or download the package again. "
-    "Missing font file: KWELFootFont.ttf"
-)
 # What OpenAL Soft logs when it finds no sound device.
 NO_SOUND_DEVICE = "Failed to open playback device"
 
@@ -124,10 +120,6 @@ def quit_with_escape(game, window):
     check(code == 0, f"exit code {code} after ESC")
 
 
-def alphanumeric(text):
-    return "".join(c for c in text.lower() if c.isalnum())
-
-
 def saved_bytes(width, height, record):
     """The record file as the Windows game writes it, with CR LF line ends."""
     return f"{width}\n{height}\n{record}\n{SETTINGS_NOTICE}".replace("\n", "\r\n").encode()
@@ -155,9 +147,27 @@ def held(game):
 
 
 def save_waiting(game):
-    """Waits for a save to wait beside the held record file, and sees it begin within a few hundredths of a
-    second: the test counts the time held from then."""
-    wait_for(lambda: leftovers(game), bool, 15, "a save waiting for the held record", pause=0.02)
+    """Waits for a save to wait beside the held record file. Returns when it began, by the file system's clock:
+    when its new file was made."""
+    waiting = wait_for(lambda: leftovers(game), bool, DEADLINE, "a save waiting for the held record", pause=0.02)
+    return os.stat(os.path.join(game.folder, waiting[0])).st_mtime
+
+
+def gave_up_after(game, began):
+    """How long a save that began to wait at `began` (the file system's clock) waited before it gave up, by the
+    folder's time, which its new file's removal set."""
+    return os.stat(game.folder).st_mtime - began
+
+
+def let_go_while_waiting(game, began, held):
+    """Waits until a save that began to wait at `began` (the file system's clock) has waited `held` seconds, and
+    makes sure it still waits: a harness that came later than the second a save waits could not tell."""
+    time.sleep(max(0.0, began + held - time.time()))
+    if not leftovers(game):
+        waited = gave_up_after(game, began)
+        check(waited > 0.95, f"the save gave up {waited:.2f} s after it began to wait")
+        raise Undetermined(f"the save had given up, {waited:.2f} s after it began to wait, when the harness came"
+                           f" to let go of the record {time.time() - began:.2f} s after")
 
 
 # --- the executable's insides ----------------------------------------------
@@ -327,26 +337,23 @@ def case_plays(zip_path, prefix):
         check(game.title(window) == TITLE, f"the title is {game.title(window)!r}")
         size = game.geometry(window)[2:]
         check(size == (500, 800), f"the window is {size[0]} x {size[1]}")
-        home = start_screen(game, window, timeout=30)
+        home = start_screen(game, window)
         # Until the game sets its own, Wine gives the window the program's 32 px icon.
-        _, _, argb = wait_for(lambda: game.icon(window), lambda icon: icon and icon[:2] == (128, 128), 10,
+        _, _, argb = wait_for(lambda: game.icon(window), lambda icon: icon and icon[:2] == (128, 128), DEADLINE,
                               "the window's icon 128 x 128")
         rgba = icon_pixels()
         expected = [int.from_bytes(rgba[i + 3 : i + 4] + rgba[i : i + 3], "big") for i in range(0, len(rgba), 4)]
         differing = sum(1 for seen, wanted in zip(argb, expected) if seen != wanted)
         check(differing == 0, f"{differing} of the window icon's pixels differ from src/generated/IconPixels.cpp")
-        help_text = home.read(text_box("help"), white_ink, lines=8)
-        for line in ("Press SPACE bar to restart", "KWEL Pebblor", "Version 1.0, Build 1.0", "You can resize window"):
-            check(line in help_text, f"the help text lacks {line!r}: {help_text!r}")
+        play_test.check_help_text(home)
         check_hud(home, lives=5, score=0, record=0)
 
-        _, first = start_playing(game, window)
-        game.hold("Down", 0.5)
-        moved = game.look(window)
-        check(home.foot() and moved.foot() and moved.foot()[1] - home.foot()[1] > 30,
-              f"Down moved the foot from {home.foot()} to {moved.foot()}")
+        first = start_playing(game, window).screen
+        check(home.foot(), "no foot on the start screen")
+        game.hold_until("Down", lambda: game.snap(window).foot(), lambda foot: foot and foot[1] - home.foot()[1] > 30,
+                        "Down moving the foot 30 pixels")
         later = wait_for(lambda: game.look(window), lambda s: s.barrier_row() <= first.barrier_row() - 2 * 21,
-                         10, "the barrier rising two steps")
+                         DEADLINE, "the barrier rising two steps")
         print(f"the barrier rose from y {first.barrier_row()} to {later.barrier_row()}")
 
         quit_with_escape(game, window)
@@ -359,11 +366,12 @@ def case_record_survives(zip_path, prefix):
     require("wine", "Xvfb", "xdotool", "import", "tesseract")
     with WindowsGame(zip_path, prefix, settings="500\n800\n1234\n" + SETTINGS_NOTICE) as game:
         window = game.find_window()
-        check_hud(start_screen(game, window, timeout=30), lives=5, score=0, record=1234)
+        check_hud(start_screen(game, window), lives=5, score=0, record=1234)
         start_playing(game, window)
         game.hold("Down", 0.3)
         game.x("xdotool", "windowsize", str(window), "640", "960")
-        saved = wait_for(game.settings_bytes, lambda data: data.startswith(b"640\r\n"), 15, "the settings rewritten")
+        saved = wait_for(game.settings_bytes, lambda data: data.startswith(b"640\r\n"), DEADLINE,
+                         "the settings rewritten")
         expected = saved_bytes(640, 960, 1234)
         check(saved == expected, f"the settings file holds {saved!r}, not {expected!r}")
         quit_with_escape(game, window)
@@ -371,7 +379,7 @@ def case_record_survives(zip_path, prefix):
 
     with WindowsGame(zip_path, prefix, settings=saved_settings.decode()) as again:
         window = again.find_window()
-        check_hud(start_screen(again, window, timeout=30), lives=5, score=0, record=1234)
+        check_hud(start_screen(again, window), lives=5, score=0, record=1234)
         quit_with_escape(again, window)
 
 
@@ -384,13 +392,15 @@ def case_read_only_record(zip_path, prefix):
         start_playing(game, window)
         # A save first, which shows that this game saves a resize.
         game.x("xdotool", "windowsize", str(window), "640", "960")
-        record = wait_for(game.settings_bytes, lambda data: data == saved_bytes(640, 960, 1234), 15, "the record saved")
+        record = wait_for(game.settings_bytes, lambda data: data == saved_bytes(640, 960, 1234), DEADLINE,
+                          "the record saved")
         path = os.path.join(game.folder, SETTINGS_FILE)
         os.chmod(path, 0o444)
 
         game.x("xdotool", "windowsize", str(window), "600", "900")
-        barrier = wait_for(lambda: game.look(window).barrier_row(), bool, 10, "the barrier")
-        wait_for(lambda: game.look(window).barrier_row(), lambda row: row and row < barrier, 10, "the barrier rising")
+        barrier = wait_for(lambda: game.look(window).barrier_row(), bool, DEADLINE, "the barrier")
+        wait_for(lambda: game.look(window).barrier_row(), lambda row: row and row < barrier, DEADLINE,
+                 "the barrier rising")
         check(game.settings_bytes() == record, f"the read-only record became {game.settings_bytes()!r}")
         # ESC saves a size not saved yet, so a save has tried by the time the game has ended.
         quit_with_escape(game, window)
@@ -409,53 +419,71 @@ def case_held_record(zip_path, prefix):
         start_playing(game, window)
         with held(game):
             game.x("xdotool", "windowsize", str(window), "640", "960")
-            save_waiting(game)
-            time.sleep(0.5)
-        wait_for(game.settings_bytes, lambda data: data == saved_bytes(640, 960, 1234), 5, "the record once let go of")
+            let_go_while_waiting(game, save_waiting(game), 0.5)
+        wait_for(game.settings_bytes, lambda data: data == saved_bytes(640, 960, 1234), DEADLINE,
+                 "the record once let go of")
         check(not leftovers(game), f"the save left {leftovers(game)}")
 
-        # Held past the time a save waits, which the game plays through: the foot follows the arrow held.
+        # Held past the time a save waits, which the game plays through: the foot follows the arrow held. The
+        # wait is timed by the file system's clock, from the new file made to its removal (the folder's time).
         with held(game):
             game.x("xdotool", "windowsize", str(window), "560", "880")
-            save_waiting(game)
-            began = time.monotonic()
-            game.x("xdotool", "keydown", "Right")
+            began = save_waiting(game)
+            game.key_down("Right")
             pictures = set()
-            while leftovers(game) and time.monotonic() < began + 10:
+            while leftovers(game) and time.time() < began + DEADLINE:
                 pictures.add(hash(game.snap(window).pixels))
-            waited = time.monotonic() - began
-            game.x("xdotool", "keyup", "Right")
+            game.key_up("Right")
+            waited = gave_up_after(game, began)
         print(f"held on, the save gave up {waited:.2f} s after it began to wait; {len(pictures)} pictures meanwhile")
-        check(0.8 < waited < 3, f"the save gave up {waited:.1f} s after it began to wait")
+        check(not leftovers(game), f"the save still waits {DEADLINE} s on")
+        check(0.95 < waited < 3, f"the save gave up {waited:.2f} s after it began to wait")
         check(len(pictures) > 2, f"the game showed {len(pictures)} different pictures while its save waited")
         check(game.settings_bytes() == saved_bytes(640, 960, 1234), "the save that gave up changed the record")
         game.x("xdotool", "windowsize", str(window), "600", "900")
-        wait_for(game.settings_bytes, lambda data: data == saved_bytes(600, 900, 1234), 10, "the next save")
+        wait_for(game.settings_bytes, lambda data: data == saved_bytes(600, 900, 1234), DEADLINE, "the next save")
 
-        # ESC while a save waits: the game ends once it is made.
+        # ESC while a save waits: the game ends once it is made. ESC is a press the game takes from its events.
         with held(game):
             game.x("xdotool", "windowsize", str(window), "520", "840")
-            save_waiting(game)
-            began = time.monotonic()
+            began = save_waiting(game)
             game.focus(window)
             game.hold("Escape", 0.2)
-            time.sleep(max(0.0, began + 0.5 - time.monotonic()))
+            let_go_while_waiting(game, began, 0.5)
             check(game.running(), "the game quit while its save waited")
-        code = game.wait_exit(10)
+        code = game.wait_exit(DEADLINE)
         check(code == 0, f"exit code {code} after ESC")
         check(game.settings_bytes() == saved_bytes(520, 840, 1234), f"ESC left {game.settings_bytes()!r}")
         check(not leftovers(game), f"the save left {leftovers(game)}")
 
 
+def read_box(game, title):
+    """The message of the box with this title, as Windows holds it (read_box.exe), once it has one."""
+    check("KWEL_READ_BOX" in os.environ, "KWEL_READ_BOX names no read_box.exe: run this case through CTest")
+
+    def read():
+        result = subprocess.run(["wine", os.environ["KWEL_READ_BOX"], title], env=game.env, capture_output=True,
+                                timeout=DEADLINE)
+        return result.stdout.decode() if result.returncode == 0 else None
+
+    return wait_for(read, lambda message: message is not None, DEADLINE, f"the message of the box {title!r}")
+
+
 def case_missing_font(zip_path, prefix):
-    """Without the font a box titled "Error" gives the whole message; Return closes it and the game ends with 0."""
-    require("wine", "Xvfb", "xdotool", "import", "tesseract")
-    with WindowsGame(zip_path, prefix, without=[read_asset_table()["font"]]) as game:
+    """Without the font a box titled "Error" gives the whole message, as the game's own words have it, and shows
+    it; Return closes it and the game ends with 0."""
+    require("wine", "Xvfb", "xdotool", "import")
+    font = read_asset_table()["font"]
+    with WindowsGame(zip_path, prefix, without=[font]) as game:
         box = game.find_window("Error")
-        message = game.look(box).read((0, 0) + game.geometry(box)[2:], dark_ink, lines=6, scale=4)
-        # Wine's small box font reads with a few slips (Font as Fomnt, W as VW).
-        likeness = difflib.SequenceMatcher(None, alphanumeric(MISSING_FONT_MESSAGE), alphanumeric(message)).ratio()
-        check(likeness > 0.85 and "Missing font file" in message, f"the box says {message!r}")
+        message = read_box(game, "Error")
+        check(message == MISSING_FONT_TEXT, f"the box says {message!r}, not {MISSING_FONT_TEXT!r}")
+        # Its lines are drawn: they leave some 1400 pixels of dark ink on it, where a message of one letter
+        # leaves some 200 (the icon's outline and the button's word).
+        inked = wait_for(lambda: len(game.look(box).points((0, 0) + game.geometry(box)[2:],
+                                                           lambda r, g, b: dark_ink(r, g, b) > 128)),
+                         lambda count: count > 600, DEADLINE, "the box's message drawn")
+        print(f"the box's message read through Windows; {inked} pixels of ink on the box")
         game.dismiss_warning_box(box, within=5)
 
 
@@ -472,10 +500,10 @@ def case_missing_picture(zip_path, prefix):
             except (subprocess.CalledProcessError, Failure):
                 return None  # the window has closed
 
-        seen = wait_for(notice, lambda text: text is None or "missing" in text, 20, "the missing-files notice")
-        check(seen and "Error: some files are missing. Check integrity of folders and files." in seen,
-              f"the window showed {seen!r} before it closed")
-        code = game.wait_exit(20)
+        seen = wait_for(notice, lambda text: text is None or reads_as(MISSING_FILES_TEXT, text), DEADLINE,
+                        "the missing-files notice")
+        check(seen is not None, "the window closed before the missing-files notice was read")
+        code = game.wait_exit(DEADLINE)
         check(code == 0, f"exit code {code}")
         check(3.5 < game.ended - shown < 9, f"the notice stood {game.ended - shown:.1f} s")
 
