@@ -707,6 +707,10 @@ class Game:
             if self.sound == "server":
                 self.sound_server = SoundServer(self.rig, self.recording)
                 self.env["PULSE_SERVER"] = self.sound_server.server_name()
+                # A fifth of a second of sound held in the game's stream, whatever plays it: SFML 3's miniaudio
+                # asks the server for a few milliseconds, which a busy machine cannot keep fed (hundreds of gaps
+                # in a few seconds), and OpenAL Soft for about as much as this.
+                self.env["PULSE_LATENCY_MSEC"] = "200"
             self.files_at_start = self.files()
             with open(self.output, "wb") as log:
                 self.process = subprocess.Popen(
