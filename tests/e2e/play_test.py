@@ -378,6 +378,9 @@ def case_idle_play(play):
             return None, screen
 
         happened, screen = wait_for(outcome, lambda seen: seen[0], 60, "the barrier reaching the foot", pause=0.5)
+        # The cues of the frame that ended it reach the recording up to the sound's latency later.
+        seen_at = game.heard()
+        wait_for(game.heard, lambda heard: heard > seen_at + SOUND_LATENCY, DEADLINE, "the last cues recorded")
         cues = [(t - pressed_at, name) for t, name in game.cues() if t > pressed_at]
         steps = [t for t, name in cues if name == "step"]
         print(f"the barrier {'cost a life' if happened == 'hit' else 'passed the foot'}; heard {names(cues)}")
