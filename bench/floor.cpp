@@ -5,13 +5,13 @@
 // start-up cue, and each frame clears, draws the same seven sprites and texts
 // at the game's start-screen places and sizes, and displays. Nothing moves.
 // With --fullscreen it shows the whole screen as the game does after F11:
-// the field in its own shape, as large as fits, centred, the floor carrying
-// on darkened beside it, the texts made at the size they are shown. The
-// game's frame can cost no less than this one. Colours cost nothing to draw,
-// so the sprites and texts keep SFML's plain white (the HUD's outline its
-// plain black): the worn orthotic shows over the foot, where the game draws
-// it see-through. Only the floor beside the field takes the game's shade, as
-// it is what tells it from the field.
+// the field in its own shape, as large as fits, centred, the background
+// carrying on darkened beside it, the texts made at the size they are shown.
+// The game's frame can cost no less than this one. Colours cost nothing to
+// draw, so the sprites and texts keep SFML's plain white (the HUD's outline
+// its plain black): the worn orthotic shows over the foot, where the game
+// draws it see-through. Only the copies of the background beside the field
+// take the game's shade, as it is what tells them from the field.
 
 #include "Assets.h"
 #include "Harness.h"
@@ -151,8 +151,8 @@ void frame(sf::RenderWindow& window, const Scene& scene, bool help, bench::Frame
     window.clear(sf::Color::Black);
     if (!scene.surroundings.empty()) {
         window.setView(scene.screenView);
-        for (const sf::Sprite& floor : scene.surroundings)
-            window.draw(floor);
+        for (const sf::Sprite& copy : scene.surroundings)
+            window.draw(copy);
         window.setView(scene.fieldView);
     }
     for (const sf::Sprite& sprite : scene.sprites)
