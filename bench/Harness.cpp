@@ -26,7 +26,7 @@ std::int64_t nanosOf(clockid_t clock)
     std::fprintf(stderr,
                  "%s\nusage: PROGRAM frames|startup|capped|drag [--scene start|play] [--frames N] "
                  "[--warmup N] [--exact-warmup] [--seconds S] [--trace FILE] [--attribute] [--silent] "
-                 "[--slow-fsync MS]\n",
+                 "[--slow-fsync MS] [--fullscreen]\n",
                  problem);
     std::exit(2);
 }
@@ -56,6 +56,10 @@ Options parseOptions(int argc, char** argv)
             options.attribute = true;
             continue;
         }
+        if (name == "--fullscreen") {
+            options.fullscreen = true;
+            continue;
+        }
         if (i + 1 >= argc)
             usage("an option lacks its value");
         const char* value = argv[++i];
@@ -78,6 +82,8 @@ Options parseOptions(int argc, char** argv)
         usage("the scene is start or play");
     if (options.frames < 1 || options.warmup < 0 || options.seconds <= 0 || options.slowFsync < 0)
         usage("counts and times must be positive");
+    if (options.fullscreen && options.mode != "frames" && options.mode != "capped")
+        usage("only frames and capped go fullscreen");
     return options;
 }
 

@@ -35,6 +35,8 @@ struct Options {
     bool attribute = false;
     // Milliseconds every fsync waits first: a slow disk (the game only).
     int slowFsync = 0;
+    // The whole screen, as F11 shows it (frames and capped only).
+    bool fullscreen = false;
 };
 
 Options parseOptions(int argc, char** argv);

@@ -4,9 +4,14 @@
 // of the field's size, loads the same font, pictures and sounds, plays the
 // start-up cue, and each frame clears, draws the same seven sprites and texts
 // at the game's start-screen places and sizes, and displays. Nothing moves.
+// With --fullscreen it shows the whole screen as the game does after F11:
+// the field in its own shape, as large as fits, centred, the background
+// carrying on darkened beside it, the texts made at the size they are shown.
 // The game's frame can cost no less than this one. Colours cost nothing to
-// draw, so the sprites and texts keep SFML's plain white: the worn orthotic
-// shows over the foot, where the game draws it see-through.
+// draw, so the sprites and texts keep SFML's plain white (the HUD's outline
+// its plain black): the worn orthotic shows over the foot, where the game
+// draws it see-through. Only the copies of the background beside the field
+// take the game's shade, as it is what tells them from the field.
 
 #include "Assets.h"
 #include "Harness.h"
@@ -17,7 +22,9 @@
 #include <SFML/Audio/SoundBuffer.hpp>
 #include <SFML/Graphics.hpp>
 
+#include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdio>
 #include <optional>
 #include <string>
@@ -29,6 +36,12 @@ struct Scene {
     sf::Font font;
     sf::Texture background, foot, orthotic, barb, zapp;
     std::vector<sf::Sprite> sprites;
+    // Fullscreen only: the copies of the background beside the field, drawn
+    // through `screenView`, the field's pixels at the field's scale over the
+    // whole screen; the field itself through `fieldView`.
+    std::vector<sf::Sprite> surroundings;
+    sf::View screenView;
+    sf::View fieldView;
     sf::Text lives = sfml::makeText(font);
     sf::Text score = sfml::makeText(font);
     sf::Text record = sfml::makeText(font);
@@ -40,22 +53,59 @@ struct Sounds {
     std::optional<sf::Sound> startCue;
 };
 
-void place(std::vector<sf::Sprite>& sprites, const sf::Texture& texture, const layout::Box& box)
+sf::Sprite& place(std::vector<sf::Sprite>& sprites, const sf::Texture& texture, const layout::Box& box)
 {
     sf::Sprite& sprite = sprites.emplace_back(texture);
     const sfml::Edges local = sfml::edges(sprite.getLocalBounds());
     sprite.setScale({box.width / local.width, box.height / local.height});
     sprite.setPosition({box.left, box.top});
+    return sprite;
 }
 
-void setUpText(sf::Text& text, const std::string& string, unsigned size, float x, float y)
+// A text whose glyphs are made `scale` times larger than `size` and scaled
+// back, so that a view enlarging the field by `scale` shows them pixel for
+// pixel; its outline as much larger.
+void setUpText(sf::Text& text, const std::string& string, unsigned size, float outline, float scale,
+               sf::Vector2f position)
 {
     text.setString(string);
-    text.setCharacterSize(size);
-    text.setPosition({x, y});
+    text.setCharacterSize(static_cast<unsigned>(std::lround(static_cast<float>(size) * scale)));
+    text.setScale({1 / scale, 1 / scale});
+    text.setOutlineThickness(outline * scale);
+    text.setPosition(position);
 }
 
-bool loadScene(Scene& scene)
+// The field on a screen of `screen` pixels, as large as fits in its own
+// shape and centred, with copies of the background laid round it until
+// they cover the screen. Returns how much the field is enlarged.
+float dressFullscreen(Scene& scene, sf::Vector2u screen)
+{
+    const sf::Vector2f field(layout::fieldWidth, layout::fieldHeight);
+    const float scale =
+        std::min(static_cast<float>(screen.x) / field.x, static_cast<float>(screen.y) / field.y);
+    // The share of the screen's width and height the field takes.
+    const sf::Vector2f share(field.x * scale / static_cast<float>(screen.x),
+                             field.y * scale / static_cast<float>(screen.y));
+    scene.fieldView = sf::View(sf::FloatRect({0, 0}, field));
+    scene.fieldView.setViewport(sf::FloatRect({(1 - share.x) * 0.5f, (1 - share.y) * 0.5f}, share));
+    scene.screenView = sf::View(scene.fieldView.getCenter(), {field.x / share.x, field.y / share.y});
+
+    const int across = static_cast<int>(std::ceil((1 / share.x - 1) * 0.5f));
+    const int down = static_cast<int>(std::ceil((1 / share.y - 1) * 0.5f));
+    for (int row = -down; row <= down; ++row) {
+        for (int column = -across; column <= across; ++column) {
+            if (row == 0 && column == 0)
+                continue;
+            const layout::Box copy{field.x * static_cast<float>(column), field.y * static_cast<float>(row),
+                                   field.x, field.y};
+            place(scene.surroundings, scene.background, copy).setColor(layout::surroundingsShade);
+        }
+    }
+    return scale;
+}
+
+// The scene in a window, or fullscreen on a screen of `screen` pixels.
+bool loadScene(Scene& scene, bool fullscreen, sf::Vector2u screen)
 {
     const bool loaded = scene.background.loadFromFile(assets::background) &&
                         scene.foot.loadFromFile(assets::foot) &&
@@ -75,13 +125,19 @@ bool loadScene(Scene& scene)
     place(s, scene.orthotic, start::wornOrthotic);
     place(s, scene.orthotic, start::targetOrthotic);
 
-    // A first run's HUD: every life, no score, no record.
+    const float textScale = fullscreen ? dressFullscreen(scene, screen) : 1;
+
+    // A first run's HUD, ringed: every life, no score, no record.
     const unsigned hudSize = layout::hudCharacterSize;
-    setUpText(scene.help, layout::helpLines, layout::helpCharacterSize, layout::helpX, layout::helpY);
-    setUpText(scene.lives, layout::livesLabel + std::to_string(startingLives), hudSize, layout::livesX,
-              layout::hudY);
-    setUpText(scene.score, std::string(layout::scoreLabel) + "0", hudSize, layout::scoreX, layout::hudY);
-    setUpText(scene.record, std::string(layout::recordLabel) + "0", hudSize, layout::recordX, layout::hudY);
+    const float ring = layout::hudOutlineThickness;
+    setUpText(scene.help, layout::helpLines, layout::helpCharacterSize, 0, textScale,
+              {layout::helpX, layout::helpY});
+    setUpText(scene.lives, layout::livesLabel + std::to_string(startingLives), hudSize, ring, textScale,
+              {layout::livesX, layout::hudY});
+    setUpText(scene.score, std::string(layout::scoreLabel) + "0", hudSize, ring, textScale,
+              {layout::scoreX, layout::hudY});
+    setUpText(scene.record, std::string(layout::recordLabel) + "0", hudSize, ring, textScale,
+              {layout::recordX, layout::hudY});
     return true;
 }
 
@@ -93,6 +149,12 @@ void frame(sf::RenderWindow& window, const Scene& scene, bool help, bench::Frame
         if (event.type == GameEvent::Type::Closed)
             window.close();
     window.clear(sf::Color::Black);
+    if (!scene.surroundings.empty()) {
+        window.setView(scene.screenView);
+        for (const sf::Sprite& copy : scene.surroundings)
+            window.draw(copy);
+        window.setView(scene.fieldView);
+    }
     for (const sf::Sprite& sprite : scene.sprites)
         window.draw(sprite);
     window.draw(scene.score);
@@ -118,7 +180,12 @@ int main(int argc, char** argv)
     const std::shared_ptr<sf::RenderWindow> shown =
         sfml::makeWindow({playFieldWidth, playFieldHeight}, "KWEL Pebblor floor", sf::Style::Default);
     sf::RenderWindow& window = *shown;
+    // As F11 makes it: the window made anew over the whole screen.
+    if (options.fullscreen)
+        sfml::remakeFullscreen(window, "KWEL Pebblor floor");
     window.setFramerateLimit(options.mode == "frames" ? 0 : 60);
+    bench::report("screen_width", window.getSize().x);
+    bench::report("screen_height", window.getSize().y);
 
     Scene scene;
     if (!sfml::openFont(scene.font, assets::font)) {
@@ -135,10 +202,12 @@ int main(int argc, char** argv)
             if (!sounds->buffers[i].loadFromFile(assets::sounds[i]))
                 return 1;
     }
-    if (!loadScene(scene)) {
+    if (!loadScene(scene, options.fullscreen, window.getSize())) {
         std::fputs("floor: cannot load the pictures\n", stderr);
         return 1;
     }
+    if (options.fullscreen)
+        window.setView(scene.fieldView);
     if (sounds) {
         sounds->startCue.emplace(sounds->buffers[0]);
         sounds->startCue->play();

@@ -5,6 +5,8 @@
 //            screen or in play steered by the pilot
 //   startup  the shipped program's start, up to its first shown frame
 //   capped   the 60 fps limit and real time, for a number of seconds
+//            (frames and capped go fullscreen with --fullscreen: F11 pressed
+//            before the first frame)
 //   drag     a new window size every frame, as a drag of the window's edge
 //            sends them, on a disk whose fsync may be made slow
 
@@ -83,6 +85,8 @@ int measure(const bench::Options& options)
     UseSeam useSeam(seam.seam);
     auto game = std::make_shared<KWELFoot>();
     Pilot pilot(*game, seam.seam);
+    if (options.fullscreen)
+        seam.seam.keyEvent(sf::Keyboard::Key::F11);
 
     // The first frame a pass shows carries its catch or hit: a catch's own
     // work (cue, HUD, save) runs before the first frame of its fly-back.
@@ -128,6 +132,10 @@ int measure(const bench::Options& options)
         return 1;
     }
     const long warmupFrames = seam.framesShown();
+    if (game->fullscreen != options.fullscreen) {
+        std::fputs("frames: F11 did not take the game fullscreen during the warm-up\n", stderr);
+        return 1;
+    }
 
     if (options.attribute && !bench::attributeAllocations())
         return 1;
@@ -139,6 +147,8 @@ int measure(const bench::Options& options)
     bench::Measurement measurement;
     bench::measurePasses(measurement, log, capped, options.seconds, frames, pass);
 
+    bench::report("screen_width", game->window->getSize().x);
+    bench::report("screen_height", game->window->getSize().y);
     bench::report("warmup_frames", static_cast<double>(warmupFrames));
     measurement.report(log.framesShown(), options.attribute);
     if (options.attribute)

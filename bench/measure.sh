@@ -139,6 +139,11 @@ in_parallel callgrind callgrind-startup-floor-silent "${floor[@]}" startup --sil
 in_parallel callgrind callgrind-frames-game-start "${steady[@]}" "${game[@]}" frames --scene start --warmup 30 --frames 10
 in_parallel callgrind callgrind-frames-floor-start "${steady[@]}" "${floor[@]}" frames --scene start --warmup 30 --frames 10
 in_parallel callgrind callgrind-frames-floor-play "${steady[@]}" "${floor[@]}" frames --scene play --warmup 30 --frames 10
+# Fullscreen on the X server's whole screen, 1920 x 1080.
+in_parallel callgrind callgrind-frames-game-fullscreen "${steady[@]}" "${game[@]}" frames --scene start \
+    --fullscreen --warmup 30 --frames 10
+in_parallel callgrind callgrind-frames-floor-fullscreen "${steady[@]}" "${floor[@]}" frames --scene start \
+    --fullscreen --warmup 30 --frames 10
 for job in $(jobs -p); do
     wait "$job"
 done

@@ -30,6 +30,12 @@ struct PureGame {
         const UseSeam useSeam(seam);
         game = std::make_shared<KWELFoot>();
     }
+    // The game lets its cues go through the seam as it ends.
+    ~PureGame()
+    {
+        const UseSeam useSeam(seam);
+        game.reset();
+    }
     FakeSeam seam;
     std::shared_ptr<KWELFoot> game;
 };
@@ -42,6 +48,11 @@ struct AskingGame {
     {
         const UseSeam useSeam(rig.seam);
         game = std::make_shared<KWELFoot>();
+    }
+    ~AskingGame()
+    {
+        const UseSeam useSeam(rig.seam);
+        game.reset();
     }
     bench::FrameLog log{16};
     Rig rig{Rig::Time::Fake, Rig::Keys::Pilot, 0, log};
