@@ -26,6 +26,7 @@
 #include <array>
 #include <cmath>
 #include <cstdio>
+#include <deque>
 #include <optional>
 #include <string>
 #include <vector>
@@ -35,17 +36,19 @@ namespace {
 struct Scene {
     sf::Font font;
     sf::Texture background, foot, orthotic, barb, zapp;
-    std::vector<sf::Sprite> sprites;
+    std::deque<sf::Sprite> sprites;
     // Fullscreen only: the copies of the background beside the field, drawn
     // through `screenView`, the field's pixels at the field's scale over the
     // whole screen; the field itself through `fieldView`.
-    std::vector<sf::Sprite> surroundings;
+    std::deque<sf::Sprite> surroundings;
     sf::View screenView;
     sf::View fieldView;
     sf::Text lives = sfml::makeText(font);
     sf::Text score = sfml::makeText(font);
     sf::Text record = sfml::makeText(font);
     sf::Text help = sfml::makeText(font);
+    // The sprites and texts in the game's drawing order.
+    std::vector<const sf::Drawable*> drawn;
 };
 
 struct Sounds {
@@ -53,7 +56,7 @@ struct Sounds {
     std::optional<sf::Sound> startCue;
 };
 
-sf::Sprite& place(std::vector<sf::Sprite>& sprites, const sf::Texture& texture, const layout::Box& box)
+sf::Sprite& place(std::deque<sf::Sprite>& sprites, const sf::Texture& texture, const layout::Box& box)
 {
     sf::Sprite& sprite = sprites.emplace_back(texture);
     const sfml::Edges local = sfml::edges(sprite.getLocalBounds());
@@ -104,8 +107,55 @@ float dressFullscreen(Scene& scene, sf::Vector2u screen)
     return scale;
 }
 
+// What the game shows in its drawing order (the help only if `help`): each
+// sprite placed and sized as on the game's start screen, each text.
+void arrange(Scene& scene, bool help)
+{
+    namespace start = layout::startScreen;
+    using layout::Shown;
+    auto& s = scene.sprites;
+    for (const Shown shown : layout::drawOrder) {
+        switch (shown) {
+        case Shown::Background:
+            scene.drawn.push_back(&place(s, scene.background, start::background));
+            break;
+        case Shown::Zapp:
+            scene.drawn.push_back(&place(s, scene.zapp, start::zapp));
+            break;
+        case Shown::LeftBarb:
+            scene.drawn.push_back(&place(s, scene.barb, start::leftBarb));
+            break;
+        case Shown::RightBarb:
+            scene.drawn.push_back(&place(s, scene.barb, start::rightBarb));
+            break;
+        case Shown::Foot:
+            scene.drawn.push_back(&place(s, scene.foot, start::foot));
+            break;
+        case Shown::WornOrthotic:
+            scene.drawn.push_back(&place(s, scene.orthotic, start::wornOrthotic));
+            break;
+        case Shown::TargetOrthotic:
+            scene.drawn.push_back(&place(s, scene.orthotic, start::targetOrthotic));
+            break;
+        case Shown::ScoreText:
+            scene.drawn.push_back(&scene.score);
+            break;
+        case Shown::LivesText:
+            scene.drawn.push_back(&scene.lives);
+            break;
+        case Shown::RecordText:
+            scene.drawn.push_back(&scene.record);
+            break;
+        case Shown::HelpText:
+            if (help)
+                scene.drawn.push_back(&scene.help);
+            break;
+        }
+    }
+}
+
 // The scene in a window, or fullscreen on a screen of `screen` pixels.
-bool loadScene(Scene& scene, bool fullscreen, sf::Vector2u screen)
+bool loadScene(Scene& scene, bool help, bool fullscreen, sf::Vector2u screen)
 {
     const bool loaded = scene.background.loadFromFile(assets::background) &&
                         scene.foot.loadFromFile(assets::foot) &&
@@ -113,17 +163,7 @@ bool loadScene(Scene& scene, bool fullscreen, sf::Vector2u screen)
                         scene.barb.loadFromFile(assets::barb) && scene.zapp.loadFromFile(assets::zapp);
     if (!loaded)
         return false;
-
-    // In the game's drawing order: background, zapp, barbs, foot, worn and target orthotic.
-    namespace start = layout::startScreen;
-    auto& s = scene.sprites;
-    place(s, scene.background, start::background);
-    place(s, scene.zapp, start::zapp);
-    place(s, scene.barb, start::leftBarb);
-    place(s, scene.barb, start::rightBarb);
-    place(s, scene.foot, start::foot);
-    place(s, scene.orthotic, start::wornOrthotic);
-    place(s, scene.orthotic, start::targetOrthotic);
+    arrange(scene, help);
 
     const float textScale = fullscreen ? dressFullscreen(scene, screen) : 1;
 
@@ -142,7 +182,7 @@ bool loadScene(Scene& scene, bool fullscreen, sf::Vector2u screen)
 }
 
 // One pass of the loop: events, clear, draw, display.
-void frame(sf::RenderWindow& window, const Scene& scene, bool help, bench::FrameLog& log)
+void frame(sf::RenderWindow& window, const Scene& scene, bench::FrameLog& log)
 {
     GameEvent event;
     while (sfml::pollEvent(window, event))
@@ -155,13 +195,8 @@ void frame(sf::RenderWindow& window, const Scene& scene, bool help, bench::Frame
             window.draw(copy);
         window.setView(scene.fieldView);
     }
-    for (const sf::Sprite& sprite : scene.sprites)
-        window.draw(sprite);
-    window.draw(scene.score);
-    window.draw(scene.lives);
-    window.draw(scene.record);
-    if (help)
-        window.draw(scene.help);
+    for (const sf::Drawable* drawn : scene.drawn)
+        window.draw(*drawn);
     log.shown();
     window.display();
 }
@@ -183,7 +218,7 @@ int main(int argc, char** argv)
     // As F11 makes it: the window made anew over the whole screen.
     if (options.fullscreen)
         sfml::remakeFullscreen(window, "KWEL Pebblor floor");
-    window.setFramerateLimit(options.mode == "frames" ? 0 : 60);
+    window.setFramerateLimit(options.mode == "frames" ? 0 : framesPerSecond);
     bench::report("screen_width", window.getSize().x);
     bench::report("screen_height", window.getSize().y);
 
@@ -202,7 +237,7 @@ int main(int argc, char** argv)
             if (!sounds->buffers[i].loadFromFile(assets::sounds[i]))
                 return 1;
     }
-    if (!loadScene(scene, options.fullscreen, window.getSize())) {
+    if (!loadScene(scene, help, options.fullscreen, window.getSize())) {
         std::fputs("floor: cannot load the pictures\n", stderr);
         return 1;
     }
@@ -215,24 +250,24 @@ int main(int argc, char** argv)
 
     if (options.mode == "startup") {
         bench::FrameLog log(1);
-        frame(window, scene, help, log);
+        frame(window, scene, log);
         bench::report("seconds_to_first_frame", bench::secondsSinceLaunch());
         bench::dumpCallgrind("first frame shown");
         return 0;
     }
 
     const bool capped = options.mode == "capped";
-    const std::size_t frames = capped ? static_cast<std::size_t>(options.seconds * 60 * 2)
+    const std::size_t frames = capped ? static_cast<std::size_t>(options.seconds * framesPerSecond * 2)
                                       : static_cast<std::size_t>(options.frames);
     bench::FrameLog log(frames);
-    for (int i = 0; i < (capped ? 60 : options.warmup); ++i)
-        frame(window, scene, help, log);
+    for (int i = 0; i < (capped ? static_cast<int>(framesPerSecond) : options.warmup); ++i)
+        frame(window, scene, log);
 
     if (options.attribute && !bench::attributeAllocations())
         return 1;
     bench::Measurement measurement;
     bench::measurePasses(measurement, log, capped, options.seconds, frames,
-                         [&] { frame(window, scene, help, log); });
+                         [&] { frame(window, scene, log); });
 
     measurement.report(log.framesShown(), options.attribute);
     log.reportAndWrite(capped, options.trace);

@@ -73,7 +73,7 @@ int measure(const bench::Options& options)
 {
     const bool capped = options.mode == "capped";
     const bool play = options.scene == "play";
-    const std::size_t frames = capped ? static_cast<std::size_t>(options.seconds * 60 * 2)
+    const std::size_t frames = capped ? static_cast<std::size_t>(options.seconds * framesPerSecond * 2)
                                       : static_cast<std::size_t>(options.frames);
     // A catch shows its fly-back inside one pass of the loop: room for it.
     bench::FrameLog log(frames + 100);
@@ -81,7 +81,7 @@ int measure(const bench::Options& options)
     // Capped at the start screen the game runs as shipped, keys from the
     // keyboard; otherwise the pilot plays.
     const auto keys = capped && !play ? Rig::Keys::Keyboard : Rig::Keys::Pilot;
-    Rig seam(capped ? Rig::Time::Real : Rig::Time::Fake, keys, capped ? 60 : 0, log);
+    Rig seam(capped ? Rig::Time::Real : Rig::Time::Fake, keys, capped ? framesPerSecond : 0, log);
     UseSeam useSeam(seam.seam);
     auto game = std::make_shared<KWELFoot>();
     Pilot pilot(*game, seam.seam);
@@ -121,9 +121,9 @@ int measure(const bench::Options& options)
 
     // Real time is too slow to wait for the zapp: a capped run warms up for
     // a second only.
-    const long warmup = capped ? 60 : options.warmup;
+    const long warmup = capped ? static_cast<long>(framesPerSecond) : options.warmup;
     const bool waitForPlay = play && !capped && !options.exactWarmup;
-    constexpr long longestWarmup = 60 * 60 * 10;
+    constexpr long longestWarmup = framesPerSecond * 60 * 10;
     while (seam.framesShown() < longestWarmup &&
            (seam.framesShown() < warmup || (waitForPlay && !playIsWarm(*game, seam))))
         pass();

@@ -9,7 +9,8 @@
 #                      sanitizers, the fuzzer, the Debian package, the Windows
 #                      zip and Wine, and the Debian sid chroot;
 #   setup.sh package   to build its Debian package;
-#   setup.sh windows   to cross-compile its Windows build.
+#   setup.sh windows   to cross-compile its Windows build;
+#   setup.sh bench     to measure it (make bench).
 set -euo pipefail
 
 play_packages=(g++ cmake make libsfml-dev libx11-dev x11-utils)
@@ -20,6 +21,7 @@ dev_packages=(ninja-build ccache googletest libgtest-dev libopenal-dev xvfb pyth
 linux_packages=(xdotool libxtst6 libxdamage1 openbox imagemagick tesseract-ocr valgrind pulseaudio pulseaudio-utils
     libpulse0)
 package_packages=(dpkg-dev file lintian)
+bench_packages=(libbenchmark-dev valgrind gnuplot-nox time xvfb python3)
 test_packages=(man-db groff-base desktop-file-utils appstream clang libclang-rt-dev debootstrap)
 windows_packages=(g++ cmake make dpkg-dev g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 zip)
 # The Windows build's tests: the zip played under Wine, and the sources
@@ -37,8 +39,9 @@ test)
     ;;
 package) packages+=("${package_packages[@]}") ;;
 windows) packages+=("${windows_packages[@]}") ;;
+bench) packages+=("${bench_packages[@]}") ;;
 *)
-    echo "usage: $0 [play|dev|linux|test|package|windows]" >&2
+    echo "usage: $0 [play|dev|linux|test|package|windows|bench]" >&2
     exit 2
     ;;
 esac

@@ -95,6 +95,29 @@ inline constexpr Box rightBarb{rightBarbX(gapX, gapWidth), barrierY, barbWidth, 
 inline const Box zapp{zappParking.x, zappParking.y, zappWidth, zappHeight};
 } // namespace startScreen
 
+// What a frame shows, back to front: each covers those before it. The help
+// shows only while no game runs. (The game draws its pause notice over all
+// of them while paused, and in fullscreen the floor beside the field under
+// them.)
+enum class Shown {
+    Background,
+    Zapp,
+    LeftBarb,
+    RightBarb,
+    Foot,
+    WornOrthotic,
+    TargetOrthotic,
+    ScoreText,
+    LivesText,
+    RecordText,
+    HelpText,
+};
+inline constexpr Shown drawOrder[] = {
+    Shown::Background, Shown::Zapp,         Shown::LeftBarb,       Shown::RightBarb,
+    Shown::Foot,       Shown::WornOrthotic, Shown::TargetOrthotic, Shown::ScoreText,
+    Shown::LivesText,  Shown::RecordText,   Shown::HelpText,
+};
+
 // The HUD: three texts along the bottom edge, each a label and a number.
 inline constexpr const char* livesLabel = "Lives:";
 inline constexpr const char* scoreLabel = "Score:";

@@ -259,6 +259,47 @@ void showTextsAtScale(KWELFoot& game, float scale)
     showTextAtScale(game.helpText, layout::helpCharacterSize, 0, scale);
 }
 
+void drawShown(KWELFoot& game, layout::Shown shown)
+{
+    sf::RenderWindow& window = *game.window;
+    switch (shown) {
+    case layout::Shown::Background:
+        window.draw(*game.background);
+        break;
+    case layout::Shown::Zapp:
+        window.draw(*game.zapp);
+        break;
+    case layout::Shown::LeftBarb:
+        window.draw(*game.leftBarb);
+        break;
+    case layout::Shown::RightBarb:
+        window.draw(*game.rightBarb);
+        break;
+    case layout::Shown::Foot:
+        window.draw(*game.foot);
+        break;
+    case layout::Shown::WornOrthotic:
+        window.draw(*game.wornOrthotic);
+        break;
+    case layout::Shown::TargetOrthotic:
+        window.draw(*game.targetOrthotic);
+        break;
+    case layout::Shown::ScoreText:
+        window.draw(game.scoreText);
+        break;
+    case layout::Shown::LivesText:
+        window.draw(game.livesText);
+        break;
+    case layout::Shown::RecordText:
+        window.draw(game.recordText);
+        break;
+    case layout::Shown::HelpText:
+        if (game.stopped)
+            window.draw(game.helpText);
+        break;
+    }
+}
+
 } // namespace
 
 void switchFullscreen(KWELFoot& game)
@@ -339,18 +380,8 @@ void KWELFoot::render()
             window->draw(floor);
         window->setView(fieldView);
     }
-    window->draw(*background);
-    window->draw(*zapp);
-    window->draw(*leftBarb);
-    window->draw(*rightBarb);
-    window->draw(*foot);
-    window->draw(*wornOrthotic);
-    window->draw(*targetOrthotic);
-    window->draw(scoreText);
-    window->draw(livesText);
-    window->draw(recordText);
-    if (stopped)
-        window->draw(helpText);
+    for (const layout::Shown shown : layout::drawOrder)
+        drawShown(*this, shown);
     if (paused) {
         window->draw(pausedText);
         window->draw(playOnText);
