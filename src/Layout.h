@@ -124,7 +124,7 @@ inline constexpr const char* scoreLabel = "Score:";
 inline constexpr const char* recordLabel = "Record:";
 inline constexpr unsigned hudCharacterSize = 25;
 // The dark ring round each HUD letter, in pixels of the field.
-inline constexpr float hudOutlineThickness = 2;
+inline constexpr float hudOutlineThickness = 2.5f;
 inline constexpr float hudY = fieldHeight - 30;
 inline constexpr float livesX = 5;
 inline constexpr float scoreX = fieldWidth * 0.25f;

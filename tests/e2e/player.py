@@ -16,6 +16,8 @@ import ctypes.util
 import difflib
 import functools
 import json
+import math
+import operator
 import os
 import re
 import shutil
@@ -437,6 +439,15 @@ def read_recording(path):
     return SoundServer.RATE, samples
 
 
+def dot(a, b):
+    """The sum of the products of two sequences' numbers, pair by pair."""
+    return sum(map(operator.mul, a, b))
+
+
+if hasattr(math, "sumprod"):  # Python 3.12 and later, in C
+    dot = math.sumprod  # noqa: F811
+
+
 class Listener:
     """Finds the game's cues in a recording by matching its onsets against the cues' own sounds.
 
@@ -454,14 +465,20 @@ class Listener:
     LOUD = 0.01**2  # least mean square of a block that can begin a cue
     RISE = 16  # an onset block is this many times louder than the 256 samples before it
     EDGE = 0.02  # the least sample that counts as heard where a cue begins
-    LIKELY = 3  # cues tried at each onset, those likeliest there
     SLACK = 48  # samples either side of the first loud sample's placement that are tried
+    # And for the first cue of a recording, every cue tried: the stream that starts with it may lose its first
+    # few dozen samples.
+    FIRST_SLACK = 256
+    LIKELY = 3  # cues tried at each later onset, those likeliest there
     GLANCE = 512  # samples compared to place a cue
     SWAY = 4  # samples either side of the glance's placement that are tried over the window
     WINDOW = 2048  # samples compared to name it
     MATCH = 0.6  # least correlation of a cue with what sounds where it is placed, over the window
     CLOSE = 0.95  # or over a glance, when another cue begins within the window
     FULL = 0.25  # a cue heard this near its own gain is taken out at its own gain
+    # Silence put before the recording: OpenAL's wave writer opens its file for the game's first sound, so a cue
+    # may begin with the file, and an onset needs quiet blocks before it.
+    LEAD_IN = 1024
 
     def __init__(self, resources):
         assets = read_asset_table()
@@ -471,25 +488,26 @@ class Listener:
 
     def cues(self, path):
         """[(seconds, name)] of every cue in the recording, in order."""
-        rate, self.residual = read_recording(path)
+        rate, heard = read_recording(path)
+        self.residual = array.array("f", bytes(4 * self.LEAD_IN)) + array.array("f", heard)
         self.energy = [self._energy(b) for b in range(len(self.residual) // self.BLOCK)]
         found = []
         block = 8
         while (block := self._onset(block)) is not None:
             edge = self._first_loud(block)
-            placed = self._place(edge) if edge is not None else None
+            placed = self._place(edge, first=not found) if edge is not None else None
             if placed is None:
                 block += 1
                 continue
             name, start, compared = placed
             self._take_out(self.sounds[name], start, compared)
-            found.append((start / rate, name))
+            found.append(((start - self.LEAD_IN) / rate, name))
             block = max(8, start // self.BLOCK)
         return sorted(found)
 
     def _energy(self, block):
         part = self.residual[block * self.BLOCK : (block + 1) * self.BLOCK]
-        return sum(map(float.__mul__, part, part)) / self.BLOCK
+        return dot(part, part) / self.BLOCK
 
     def _onset(self, block):
         energy = self.energy
@@ -504,17 +522,20 @@ class Listener:
         part = self.residual[begin : begin + 2 * self.BLOCK]
         return next((begin + i for i, s in enumerate(part) if abs(s) > self.EDGE), None)
 
-    def _place(self, edge):
+    def _place(self, edge, first):
         """(name, start, samples compared) of the cue that begins where the onset's first loud sample is, or
-        None: the likeliest cues there, each placed by its own first loud sample, are moved to where they fit
-        best, and the best taken if it matches over the window, or nearly sample for sample over a glance."""
+        None: the likeliest cues there (every cue, for the recording's first), each placed by its own first loud
+        sample, are moved to where they fit best near there (a cue's tone repeats every few dozen samples, so
+        every sample is tried), and the best taken if it matches over the window, or nearly sample for sample
+        over a glance."""
+        slack = self.FIRST_SLACK if first else self.SLACK
         likely = sorted(((self._correlation(sound, edge - self.leads[name], self.GLANCE), name)
-                         for name, sound in self.sounds.items()), reverse=True)[: self.LIKELY]
+                         for name, sound in self.sounds.items()), reverse=True)
         best = None
-        for _, name in likely:
+        for _, name in likely if first else likely[: self.LIKELY]:
             sound, guess = self.sounds[name], edge - self.leads[name]
             glances = sorted(((self._correlation(sound, start, self.GLANCE), start)
-                              for start in range(guess - self.SLACK, guess + self.SLACK + 1)), reverse=True)
+                              for start in range(guess - slack, guess + slack + 1)), reverse=True)
             glance = glances[0][0]
             # Another cue beginning with this one sways the glance, the window less: the window decides among
             # the glance's best few placements and those a few samples from them.
@@ -534,13 +555,13 @@ class Listener:
         if start < 0 or n < length // 4:
             return -1.0
         heard, expected = self.residual[start : start + n], sound[:n]
-        energy = sum(map(float.__mul__, heard, heard)) * sum(map(float.__mul__, expected, expected))
-        return sum(map(float.__mul__, heard, expected)) / energy**0.5 if energy > 0 else -1.0
+        energy = dot(heard, heard) * dot(expected, expected)
+        return dot(heard, expected) / energy**0.5 if energy > 0 else -1.0
 
     def _take_out(self, sound, start, compared):
         n = min(compared, len(sound), len(self.residual) - start)
         heard, expected = self.residual[start : start + n], sound[:n]
-        gain = sum(map(float.__mul__, heard, expected)) / sum(map(float.__mul__, expected, expected))
+        gain = dot(heard, expected) / dot(expected, expected)
         # Cues are played at full gain; what sounds with a cue sways its measure of it.
         if abs(gain - 1) < self.FULL:
             gain = 1.0
