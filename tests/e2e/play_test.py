@@ -612,7 +612,7 @@ def cpu_per_second(pid, seconds=2.0):
     return (cpu() - used) / (time.monotonic() - began)
 
 
-def fullscreen_and_back(play, window_manager):
+def fullscreen_and_back(play, window_manager, switch):
     with play(window_manager=window_manager) as game:
         window = game.find_window()
         start_playing(game, window)
@@ -637,7 +637,7 @@ def fullscreen_and_back(play, window_manager):
 
         # SFML makes the window anew for fullscreen, and again for the way back.
         game.focus(window)
-        key_down_up(game, "F11")
+        switch(game)
         full = wait_for(lambda: game.geometry(game.find_window()), lambda g: g == (0, 0, 1920, 1080), DEADLINE,
                         "a window that covers the screen")
         # The field 675 x 1080 in the middle, the floor carrying on darkened beside it.
@@ -657,7 +657,7 @@ def fullscreen_and_back(play, window_manager):
 
         window = game.find_window()
         game.focus(window)
-        key_down_up(game, "F11")
+        switch(game)
         back = wait_for(lambda: game.geometry(game.find_window()), lambda g: g == windowed, DEADLINE,
                         f"the window back at {windowed}")
         window = game.find_window()
@@ -670,15 +670,27 @@ def fullscreen_and_back(play, window_manager):
         check(game.settings() == saved, f"the record file holds {game.settings()!r}, not {saved!r}")
 
 
+def f11(game):
+    key_down_up(game, "F11")
+
+
+def alt_enter(game):
+    game.key_down("Alt_L")
+    try:
+        key_down_up(game, "Return")
+    finally:
+        game.key_up("Alt_L")
+
+
 def case_fullscreen_and_back(play):
     """F11 in a game: the field fills the screen's height, the floor carries on darkened beside it and the game runs
     on; F11 again: the window as it was, paced at 60 frames a second, and the record file keeps its size."""
-    fullscreen_and_back(play, None)
+    fullscreen_and_back(play, None, f11)
 
 
 def case_fullscreen_and_back_under_a_window_manager(play):
-    """The same under a window manager, which places, frames and focuses windows itself."""
-    fullscreen_and_back(play, "openbox")
+    """The same with Alt+Enter, under a window manager, which places, frames and focuses windows itself."""
+    fullscreen_and_back(play, "openbox", alt_enter)
 
 
 def case_no_display(play):
