@@ -100,12 +100,7 @@ TEST_F(Fullscreen, TheWholeFieldIsDrawnInItsOwnShapeWithTheFloorCarryingOnDarken
 {
     start();
     sf::Image shown;
-    fake.onFrame = [&](const sf::RenderWindow& window) {
-        sf::Texture captured;
-        ASSERT_TRUE(sfml::makeTexture(captured, window.getSize().x, window.getSize().y));
-        captured.update(window);
-        shown = captured.copyToImage();
-    };
+    keepEachFrameIn(shown);
     fake.keyEvent(Key::F11);
     frame();
     ASSERT_EQ(shown.getSize(), screen);

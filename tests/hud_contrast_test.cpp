@@ -50,12 +50,7 @@ TEST_F(HudContrast, EveryHudTextReadsOverAnOrthoticOfEveryTint)
                                             game->orthoticTexture.getSize().y, sf::Color::White);
     ASSERT_TRUE(game->orthoticTexture.loadFromImage(white));
     sf::Image shown;
-    fake.onFrame = [&](const sf::RenderWindow& window) {
-        sf::Texture captured;
-        ASSERT_TRUE(sfml::makeTexture(captured, window.getSize().x, window.getSize().y));
-        captured.update(window);
-        shown = captured.copyToImage();
-    };
+    keepEachFrameIn(shown);
 
     std::vector<sf::Color> tints(std::begin(expectedPalette), std::end(expectedPalette));
     tints.push_back(sf::Color::White);

@@ -264,13 +264,8 @@ TEST_F(StartScreen, PlaceBarrierPutsTheGapInOneOfThreeColumns)
 TEST_F(StartScreen, HelpTextShowsOnlyWhileStopped)
 {
     start(FullSizeWindow);
-    sf::Texture captured;
-    ASSERT_TRUE(sfml::makeTexture(captured, 500, 800));
     sf::Image shown;
-    fake.onFrame = [&](const sf::RenderWindow& window) {
-        captured.update(window);
-        shown = captured.copyToImage();
-    };
+    keepEachFrameIn(shown);
     const auto helpPixels = [&] {
         const sfml::Edges help = sfml::edges(game->helpText.getGlobalBounds());
         long bright = 0;
@@ -348,13 +343,8 @@ TEST_F(StartScreen, RenderDrawsTheSpritesTheHudAndTheHelpBackToFront)
     bar("helpText", g.helpText, {255, 255, 255}, {370, 300});
 
     const sf::Vector2u size = g.window->getSize();
-    sf::Texture captured;
-    ASSERT_TRUE(sfml::makeTexture(captured, size.x, size.y));
     sf::Image shown;
-    fake.onFrame = [&](const sf::RenderWindow& window) {
-        captured.update(window);
-        shown = captured.copyToImage();
-    };
+    keepEachFrameIn(shown);
     // The colour of a window pixel whose centre lies where two layers are
     // both solid and no later layer reaches.
     const auto whereOverlapping = [&](std::size_t lower, std::size_t upper) -> std::optional<sf::Color> {
@@ -402,13 +392,8 @@ TEST_F(MissingAssets, MissingFontShowsTheBoxAndClosesBeforeAnyFrame)
 TEST_F(MissingAssets, MissingPictureShowsTheNoticeForFiveSecondsThenCloses)
 {
     folder.remove("resources/img/KWEL_zappimg.png");
-    sf::Texture captured;
-    ASSERT_TRUE(sfml::makeTexture(captured, 500, 800));
     sf::Image shown;
-    fake.onFrame = [&](const sf::RenderWindow& window) {
-        captured.update(window);
-        shown = captured.copyToImage();
-    };
+    keepEachFrameIn(shown);
     start(FullSizeWindow);
 
     EXPECT_TRUE(fake.boxes.empty());

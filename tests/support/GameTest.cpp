@@ -103,3 +103,14 @@ void GameTest::click()
     event.type = GameEvent::Type::MouseButtonPressed;
     fake.events.push_back(event);
 }
+
+void GameTest::keepEachFrameIn(sf::Image& shown)
+{
+    fake.onFrame = [this, &shown](const sf::RenderWindow& window) {
+        if (captured.getSize() != window.getSize()) {
+            ASSERT_TRUE(sfml::makeTexture(captured, window.getSize().x, window.getSize().y));
+        }
+        captured.update(window);
+        shown = captured.copyToImage();
+    };
+}

@@ -4,6 +4,9 @@
 #include "FakeSeam.h"
 #include "KWELFoot.h"
 
+#include <SFML/Graphics/Image.hpp>
+#include <SFML/Graphics/Texture.hpp>
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -68,12 +71,16 @@ protected:
     void tap(sf::Keyboard::Key key);
     // A click on the window, told of in the next frame.
     void click();
+    // Every frame shown from now on is copied, as the window shows it, into
+    // `shown`.
+    void keepEachFrameIn(sf::Image& shown);
     // The sprite's top-left corner.
     static sf::Vector2f at(const std::shared_ptr<sf::Sprite>& sprite) { return sprite->getPosition(); }
 
     FakeSeam fake;
     UseSeam useFake{fake};
     PlayFolder folder;
+    sf::Texture captured;
     std::shared_ptr<KWELFoot> game;
 };
 
