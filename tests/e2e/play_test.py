@@ -117,8 +117,8 @@ def case_space_starts_a_game(play):
 
 def case_arrow_keys_move_the_foot(play):
     """Arrow keys do nothing before SPACE; in a game the foot follows the key held, 3 pixels a frame, 60 frames a
-    second at most. Frames are counted as the X server takes them in, between two screenshots taken while the
-    foot moves."""
+    second at most: every screenshot on the way shows it whole steps of 3 from where it began, and it goes no
+    further than 60 frames a second take it in the time the recording's clock says the key was down."""
     with play() as game:
         window = game.find_window()
         home = start_screen(game, window).foot()
@@ -142,42 +142,37 @@ def case_arrow_keys_move_the_foot(play):
         check(still.foot() == home, f"the foot moved before the game started, in {drawn} frames")
 
         before = start_playing(game, window).screen.foot()
-        counted, began = 0, game.heard()
-        with game.counting_frames(window) as frames:
-            frames.snap()
-            for key, axis in (("Down", 1), ("Right", 0)):
-                game.key_down(key)
-                try:
-                    first, drawn = wait_for(frames.snap, lambda seen: seen[0].foot() != before, DEADLINE,
-                                            f"the foot moving on {key}")
-                    counted += drawn
-                    time.sleep(0.4)
-                    last, drawn = frames.snap()
-                    counted += drawn
-                finally:
-                    game.key_up(key)
-                moved = last.foot()[axis] - first.foot()[axis]
-                aside = last.foot()[1 - axis] - first.foot()[1 - axis]
-                print(f"{key} held: {drawn} frames moved the foot {moved:.0f} pixels")
-                # A screenshot may show a frame the server has taken in only in part, so the frames counted and
-                # the frames the foot moved in may differ by one. On a busy machine they have differed by more,
-                # which a game a pixel off in its step does in every frame.
-                off = round(moved) / 3 - drawn
-                check(abs(off) <= max(1, drawn / 4) and round(aside) == 0,
-                      f"{key} held: {drawn} frames moved the foot from {first.foot()} to {last.foot()}")
-                if abs(off) > 1:
-                    raise Undetermined(f"{key} held: {drawn} frames counted, but the foot moved in {drawn + off:.0f}")
-                picture, drawn = frames.snap()
-                counted += drawn
-                before = picture.foot()
-            # The pace, by the recording's clock. A busy server takes frames in late and then several at once,
-            # up to a fifth more than the pace in a second here; a game that runs faster draws more.
-            took = game.heard() - began
-            counted += frames.snap()[1]
-        print(f"{counted} frames in {took:.2f} s of the recording's time")
-        check(counted <= 72 * took, f"the game drew {counted} frames in {took:.2f} s")
-        if counted > 60 * took + 2:
-            raise Undetermined(f"the server took in {counted} frames in {took:.2f} s: more than the pace, at once")
+        for key, axis in (("Down", 1), ("Right", 0)):
+            whole, began = [], game.heard()
+            game.key_down(key)
+            try:
+                # Screenshots while the key is held: each frame moves the foot whole steps, so each shows it
+                # a multiple of the step from where it stood (a screenshot that caught a frame drawn only in
+                # part shows it between two, and is passed over).
+                until = time.monotonic() + 0.6
+                while time.monotonic() < until:
+                    at = game.snap(window).foot()
+                    along, aside = at[axis] - before[axis], at[1 - axis] - before[1 - axis]
+                    if abs(along - round(along)) < 0.01 and abs(aside) < 0.01:
+                        whole.append(round(along))
+            finally:
+                game.key_up(key)
+            held = game.heard() - began
+            after = wait_for(lambda: game.snap(window).foot(), lambda at: at is not None, DEADLINE, "the foot")
+            moved = after[axis] - before[axis]
+            print(f"{key} held {held:.2f} s by the recording's clock moved the foot {moved:.0f} pixels; on the way"
+                  f" {len(whole)} screenshots showed it whole steps from where it began")
+            check(moved > 0 and round(after[1 - axis] - before[1 - axis]) == 0,
+                  f"{key} held moved the foot from {before} to {after}")
+            check(all(step % 3 == 0 for step in whole), f"{key} held: the foot stood at {whole} from where it began,"
+                                                        " not whole steps of 3 pixels")
+            # At 60 frames a second at most: a frame may begin just before the key goes down, and one end
+            # just after it comes up.
+            check(moved <= 3 * (60 * held + 2), f"{key} held {held:.2f} s moved the foot {moved:.0f} pixels:"
+                                                 " more than 3 a frame at 60 frames a second")
+            if len([step for step in whole if step]) < 3:
+                raise Undetermined(f"{key} held: too few screenshots showed the foot on the way ({whole})")
+            before = after
 
 
 class Steering:
@@ -537,17 +532,28 @@ def case_m_mutes_the_sound(play):
 
 def case_m_cuts_the_start_up_jingle(play):
     """M while the start-up jingle sounds cuts it at once: silence follows, where the jingle had more to play.
-    At once is as soon as the game shows that it has seen a key (SPACE, pressed next) and the sound gets
-    through, in the recording's time."""
+    At once is in the frame that took M, which SPACE, pressed with it, shows on the screen, and the sound that
+    frame left queued, in the recording's time."""
     with play() as game:
         window = game.find_window()
+        start_screen(game, window)
         game.focus(window)
-        # M as soon as the jingle, the first sound the game makes, is heard.
+        # M as soon as the jingle, the first sound the game makes, is heard; SPACE with it starts a game, which
+        # the screen shows in the frame that took M or the one after: how long the game took is seen then,
+        # whatever load the machine had at that moment.
         wait_for(lambda: game.recorded()[1], lambda sound: max(sound, default=0) > 0.05, DEADLINE,
                  "the start-up jingle", pause=0.01)
-        key_before, key_after = game.tap("m")
+        key_before = game.heard()
+        game.key_down("m")
+        key_after = game.heard()
+        try:
+            game.hold_until("space", lambda: game.snap(window), lambda s: not s.help_text_shown(),
+                            "the help text gone")
+            taken = game.heard()
+        finally:
+            game.key_up("m")
+        response = taken - key_after
         wait_for(game.heard, lambda heard: heard > key_after + 2, DEADLINE, "two seconds after M")
-        response = start_playing(game, window).response
 
         cues = game.cues()
         check(names(cues) == ["start-up"], f"heard {cues}")
@@ -559,8 +565,8 @@ def case_m_cuts_the_start_up_jingle(play):
         check(after_key + 2 * rate <= len(recording), "the recording ends too soon after M")
         latest = key_after + response + SOUND_LATENCY
         if latest * rate > end - rate // 4:
-            raise Undetermined(f"M at {key_after:.2f} s, with the game showing a key {response:.2f} s after it"
-                               f" went down, came too late to tell a cut from the jingle's end at {end / rate:.2f} s")
+            raise Undetermined(f"M at {key_after:.2f} s, with the game showing it had taken it {response:.2f} s later,"
+                               f" came too late to tell a cut from the jingle's end at {end / rate:.2f} s")
         # The jingle's last sound in the recording, with two seconds of silence after it.
         cut = max(i for i in range(start, after_key + 2 * rate) if abs(recording[i]) >= 0.001)
         check(cut < end - rate // 4, f"the jingle sounded until {cut / rate:.2f} s, {(end - cut) / rate:.2f} s before"
@@ -570,8 +576,8 @@ def case_m_cuts_the_start_up_jingle(play):
               f"the jingle stopped at {cut / rate:.2f} s, before M at {key_before:.2f} s")
         check(cut / rate <= latest, f"the jingle stopped at {cut / rate:.2f} s, {cut / rate - key_after:.2f} s after M,"
                                     f" later than {latest - key_after:.2f} s")
-        print(f"the jingle stopped {cut / rate - key_after:.3f} s after M; the game showed SPACE {response:.3f} s"
-              " after it went down")
+        print(f"the jingle stopped {cut / rate - key_after:.3f} s after M; the game showed it had taken M"
+              f" {response:.3f} s after it went down")
 
 
 def case_p_held_pauses_once(play):
