@@ -956,12 +956,23 @@ class Game:
     # -- the sound --
 
     def heard(self):
-        """The recording's time: seconds of sound recorded so far."""
+        """The recording's time: seconds of sound recorded so far. A WAV file's header is not sound: counted as
+        sound, it would put the end of the recording a few samples after a cue that begins there."""
         try:
-            size = os.path.getsize(self.recording)
+            size = os.path.getsize(self.recording) - self._header_size()
         except FileNotFoundError:
             return 0.0
-        return size / 4 / SoundServer.RATE
+        return max(0, size) / 4 / SoundServer.RATE
+
+    def _header_size(self):
+        """Bytes before the sound data: none in a raw recording; in a WAV file, up to its data chunk's body, or
+        the whole file while its writer has not written that far."""
+        if self.recording.endswith(".raw"):
+            return 0
+        with open(self.recording, "rb") as f:
+            start = f.read(256)
+        data = start.find(b"data")
+        return data + 8 if data >= 0 else len(start)
 
     def cues(self):
         """[(seconds, name)] of the cues in the recording so far."""
