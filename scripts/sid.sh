@@ -28,6 +28,19 @@ mounted_under() {
     awk -v dir="$1" '$2 == dir || index($2, dir "/") == 1 { found = 1 } END { exit !found }' /proc/self/mounts
 }
 
+# Unmounts, deepest first, what a run that was killed left mounted under a
+# folder (debootstrap mounts /proc in the chroot it makes, and a run killed
+# outright cannot unmount its own). Only with the lock held: then no other
+# run uses the folder.
+unmount_leftovers() {
+    local point
+    awk -v dir="$1" '$2 == dir || index($2, dir "/") == 1 { print $2 }' /proc/self/mounts | sort -r |
+        while read -r point; do
+            echo "sid: unmounting $point, left by a run that was killed" >&2
+            umount "$point" || umount -l "$point"
+        done
+}
+
 remove_chroot() {
     if mounted_under "$1"; then
         echo "sid: $1 still has something mounted in it; leaving it" >&2
@@ -48,7 +61,9 @@ archive() {
 # Makes the chroot in a new folder and puts it in place once it is whole.
 make_chroot() {
     local new=$chroot_dir.new
-    [ -e "$new" ] && remove_chroot "$new"
+    if [ -e "$new" ]; then
+        remove_chroot "$new" || return 1
+    fi
     debootstrap --variant=minbase sid "$new" "$(archive)" >"$cache/sid-debootstrap.log" 2>&1 || return 1
     echo 'Acquire::Check-Valid-Until "false";' >"$new/etc/apt/apt.conf.d/99kwel-expired-release"
     date -u +%F >"$new/kwel-made"
@@ -62,6 +77,8 @@ mkdir -p "$cache"
 # One run at a time in the chroot: several clones share it.
 exec 9>"$cache/sid.lock"
 flock 9
+unmount_leftovers "$chroot_dir"
+unmount_leftovers "$chroot_dir.new"
 
 if [ ! -e "$chroot_dir/kwel-made" ] || [ -n "$(find "$chroot_dir/kwel-made" -mtime +$((fresh_days - 1)))" ]; then
     echo "sid: making the Debian sid chroot in $chroot_dir (weekly)"
@@ -115,4 +132,5 @@ in_chroot sh -c 'rm -rf /build && mkdir /build'
 in_chroot env CCACHE_DIR=/root/.ccache CCACHE_BASEDIR=/src CCACHE_MAXSIZE=2G \
     CMAKE_C_COMPILER_LAUNCHER=ccache CMAKE_CXX_COMPILER_LAUNCHER=ccache \
     sh -c "cd /src && cmake --preset dev -B /build >/dev/null && cmake --build /build -j $jobs"
+# shellcheck disable=SC2016
 in_chroot sh -c 'cd /build && exec ctest --output-on-failure -j "$0" -L "^(unit|binary|play)$" "$@"' "$jobs" "$@"
