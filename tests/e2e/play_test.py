@@ -376,7 +376,7 @@ def case_idle_play(play):
         # The cues of the frame that ended it reach the recording up to the sound's latency later.
         seen_at = game.heard()
         wait_for(game.heard, lambda heard: heard > seen_at + SOUND_LATENCY, DEADLINE, "the last cues recorded")
-        cues = [(t - pressed_at, name) for t, name in game.cues() if t > pressed_at]
+        cues = [(t - pressed_at, name) for t, name in game.cues() if t >= pressed_at]
         steps = [t for t, name in cues if name == "step"]
         print(f"the barrier {'cost a life' if happened == 'hit' else 'passed the foot'}; heard {names(cues)}")
         if happened == "hit":
@@ -462,7 +462,7 @@ def holds_still(game, window, pause, play_on, response):
     check(not during, f"heard {during} during the pause, from {silent_from:.2f} s to {playing_from:.2f} s")
     steps = [t for t, name in cues if name == "step"]
     last_before = max(t for t in steps if t < silent_from)
-    first_after = min((t for t in steps if t > playing_from), default=None)
+    first_after = min((t for t in steps if t >= playing_from), default=None)
     check(first_after is not None, f"heard {cues}: no step after the pause")
     # The steps' interval, less the pause, as the game counted it; the game
     # saw each end of the pause between two readings of the recording and as
@@ -500,7 +500,7 @@ def case_p_pauses_and_p_or_a_click_plays_on(play):
         later = game.look(window)
         check(not notice_shown(later), "the pause notice stays after the click")
         check(later.barrier_row() < paused.barrier_row(), "the barrier did not move after the click")
-        steps = [t for t, name in game.cues() if name == "step" and t > clicked_at]
+        steps = [t for t, name in game.cues() if name == "step" and t >= clicked_at]
         check(len(steps) >= 2, f"heard {len(steps)} steps in the 2.5 s after the click")
 
 
@@ -525,7 +525,7 @@ def case_m_mutes_the_sound(play):
         silent_from = muted_from + response + SOUND_LATENCY
         during = [(t, name) for t, name in cues if silent_from < t < muted_until]
         check(not during, f"heard {during} while muted, from {silent_from:.2f} s to {muted_until:.2f} s")
-        after = [name for t, name in cues if t > muted_until]
+        after = [name for t, name in cues if t >= muted_until]
         check(after.count("step") >= 2, f"heard {after} after M again")
         check(game.files() == game.files_at_start, f"the game's folder holds {game.files()}")
 
