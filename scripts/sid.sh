@@ -93,6 +93,7 @@ if [ ! -e "$chroot_dir/kwel-made" ] || [ -n "$(find "$chroot_dir/kwel-made" -mti
 fi
 
 mounts=()
+# shellcheck disable=SC2317  # called by the trap
 unmount_all() {
     local i
     for ((i = ${#mounts[@]} - 1; i >= 0; i--)); do
@@ -132,5 +133,10 @@ in_chroot sh -c 'rm -rf /build && mkdir /build'
 in_chroot env CCACHE_DIR=/root/.ccache CCACHE_BASEDIR=/src CCACHE_MAXSIZE=2G \
     CMAKE_C_COMPILER_LAUNCHER=ccache CMAKE_CXX_COMPILER_LAUNCHER=ccache \
     sh -c "cd /src && cmake --preset dev -B /build >/dev/null && cmake --build /build -j $jobs"
+status=0
 # shellcheck disable=SC2016
-in_chroot sh -c 'cd /build && exec ctest --output-on-failure -j "$0" -L "^(unit|binary|play)$" "$@"' "$jobs" "$@"
+in_chroot sh -c 'cd /build && exec ctest --output-on-failure -j "$0" -L "^(unit|binary|play)$" "$@"' "$jobs" "$@" ||
+    status=$?
+# Why each case shown as skipped could not tell, as the test command says it for the other parts.
+grep -h " UNDETERMINED after " "$chroot_dir/build/Testing/Temporary/LastTest.log" 2>/dev/null || true
+exit "$status"
