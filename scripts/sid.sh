@@ -129,10 +129,12 @@ echo "sid: SFML $(in_chroot dpkg-query -W -f='${Version}' libsfml-dev), $(in_chr
 
 # A fresh build each run, from whichever clone is mounted, configured by the
 # plain build's preset; the compiler cache inside the chroot keeps it quick.
+# It compiles at the lowest priority, as the test command's other parts do,
+# so that games played in real time beside it are not starved.
 in_chroot sh -c 'rm -rf /build && mkdir /build'
 in_chroot env CCACHE_DIR=/root/.ccache CCACHE_BASEDIR=/src CCACHE_MAXSIZE=2G \
     CMAKE_C_COMPILER_LAUNCHER=ccache CMAKE_CXX_COMPILER_LAUNCHER=ccache \
-    sh -c "cd /src && cmake --preset dev -B /build >/dev/null && cmake --build /build -j $jobs"
+    sh -c "cd /src && cmake --preset dev -B /build >/dev/null && nice -n 19 cmake --build /build -j $jobs"
 status=0
 # shellcheck disable=SC2016
 in_chroot sh -c 'cd /build && exec ctest --output-on-failure -j "$0" -L "^(unit|binary|play)$" "$@"' "$jobs" "$@" ||

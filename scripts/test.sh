@@ -16,7 +16,9 @@
 #      Debian sid chroot by scripts/sid.sh (skipped with a warning when no
 #      chroot can be made).
 # Much of the first part waits on real time (games played through X, the
-# game under valgrind), so the parts share two cores well. The Windows build
+# game under valgrind), so the parts share two cores well; every part
+# compiles at the lowest priority, so that the games played in real time are
+# not starved by the compilers. The Windows build
 # and the tests that build it again take only the time the others leave (they
 # run at the lowest priority), so that the tests that play in real time are
 # not slowed by them; the Wine tests play in real time too, so they wait for
@@ -43,6 +45,12 @@ export CCACHE_DIR=${XDG_CACHE_HOME:-$HOME/.cache}/kwel-pebblor/ccache
 export CCACHE_BASEDIR=$root CCACHE_NOHASHDIR=true CCACHE_MAXSIZE=2G
 export CMAKE_C_COMPILER_LAUNCHER=ccache CMAKE_CXX_COMPILER_LAUNCHER=ccache
 
+# Compiling at the lowest priority: while one part compiles, another plays
+# games in real time, and a game starved of the processor leaves gaps in its
+# sound's recording, which make the cases that listen undetermined.
+compile() {
+    nice -n 19 "$@"
+}
 # The cases that could not tell whether the game did right, and why: CTest
 # shows them as skipped, and keeps what they said in its log.
 undetermined() {
@@ -54,7 +62,7 @@ undetermined() {
 preset() {
     local name=$1 build=$2 status=0
     shift 2
-    cd "$root" && cmake --preset "$name" >/dev/null && cmake --build --preset "$name" -j "$jobs" || return
+    cd "$root" && cmake --preset "$name" >/dev/null && compile cmake --build --preset "$name" -j "$jobs" || return
     ctest --preset "$name" -j "$jobs" "$@" || status=$?
     undetermined "$build"
     return "$status"
@@ -75,7 +83,7 @@ windows() {
 }
 fuzz() {
     CXX=clang++ cmake -S "$root/fuzz" -B "$root/build/fuzz" >/dev/null &&
-        cmake --build "$root/build/fuzz" -j "$jobs" &&
+        compile cmake --build "$root/build/fuzz" -j "$jobs" &&
         cd "$root/build/fuzz" && ctest --output-on-failure "$@"
 }
 
