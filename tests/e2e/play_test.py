@@ -115,6 +115,20 @@ def case_space_starts_a_game(play):
         check(all(0.9 < gap < 1.3 for gap in gaps), f"ticks came {gaps} s apart")
 
 
+def after_frames(frames, count, what):
+    """The screenshot once the game has drawn `count` frames after the last one that `frames` (a block of
+    Game.counting_frames) took."""
+    drawn = 0
+
+    def snap():
+        nonlocal drawn
+        picture, more = frames.snap()
+        drawn += more
+        return picture
+
+    return wait_for(snap, lambda _: drawn >= count, DEADLINE, f"{count} frames drawn {what}", pause=0.02)
+
+
 def case_arrow_keys_move_the_foot(play):
     """Arrow keys do nothing before SPACE; in a game the foot follows the key held, 3 pixels a frame, 60 frames a
     second at most: every screenshot on the way shows it whole steps of 3 from where it began, and it goes no
@@ -128,18 +142,10 @@ def case_arrow_keys_move_the_foot(play):
             game.key_down("Down")
             try:
                 frames.snap()
-                drawn = 0
-
-                def over_ten_frames():
-                    nonlocal drawn
-                    picture, more = frames.snap()
-                    drawn += more
-                    return picture
-
-                still = wait_for(over_ten_frames, lambda _: drawn >= 10, DEADLINE, "ten frames drawn with Down held")
+                still = after_frames(frames, 10, "with Down held")
             finally:
                 game.key_up("Down")
-        check(still.foot() == home, f"the foot moved before the game started, in {drawn} frames")
+        check(still.foot() == home, "the foot moved before the game started, in ten frames with Down held")
 
         before = start_playing(game, window).screen.foot()
         for key, axis in (("Down", 1), ("Right", 0)):
@@ -158,7 +164,11 @@ def case_arrow_keys_move_the_foot(play):
             finally:
                 game.key_up(key)
             held = game.heard() - began
-            after = wait_for(lambda: game.snap(window).foot(), lambda at: at is not None, DEADLINE, "the foot")
+            # Where the foot comes to rest: a frame that read the keys while the key was still down may be
+            # drawn after it came up, but not three.
+            with game.counting_frames(window) as frames:
+                after = after_frames(frames, 3, f"after {key} came up").foot()
+            check(after is not None, f"no foot to be seen after {key} came up")
             moved = after[axis] - before[axis]
             print(f"{key} held {held:.2f} s by the recording's clock moved the foot {moved:.0f} pixels; on the way"
                   f" {len(whole)} screenshots showed it whole steps from where it began")
