@@ -107,51 +107,46 @@ float dressFullscreen(Scene& scene, sf::Vector2u screen)
     return scale;
 }
 
-// What the game shows in its drawing order (the help only if `help`): each
-// sprite placed and sized as on the game's start screen, each text.
-void arrange(Scene& scene, bool help)
+// What stands for one part of the game's start screen, placed and sized as
+// there; the help only if `help`.
+const sf::Drawable* arranged(Scene& scene, layout::Shown shown, bool help)
 {
     namespace start = layout::startScreen;
     using layout::Shown;
     auto& s = scene.sprites;
-    for (const Shown shown : layout::drawOrder) {
-        switch (shown) {
-        case Shown::Background:
-            scene.drawn.push_back(&place(s, scene.background, start::background));
-            break;
-        case Shown::Zapp:
-            scene.drawn.push_back(&place(s, scene.zapp, start::zapp));
-            break;
-        case Shown::LeftBarb:
-            scene.drawn.push_back(&place(s, scene.barb, start::leftBarb));
-            break;
-        case Shown::RightBarb:
-            scene.drawn.push_back(&place(s, scene.barb, start::rightBarb));
-            break;
-        case Shown::Foot:
-            scene.drawn.push_back(&place(s, scene.foot, start::foot));
-            break;
-        case Shown::WornOrthotic:
-            scene.drawn.push_back(&place(s, scene.orthotic, start::wornOrthotic));
-            break;
-        case Shown::TargetOrthotic:
-            scene.drawn.push_back(&place(s, scene.orthotic, start::targetOrthotic));
-            break;
-        case Shown::ScoreText:
-            scene.drawn.push_back(&scene.score);
-            break;
-        case Shown::LivesText:
-            scene.drawn.push_back(&scene.lives);
-            break;
-        case Shown::RecordText:
-            scene.drawn.push_back(&scene.record);
-            break;
-        case Shown::HelpText:
-            if (help)
-                scene.drawn.push_back(&scene.help);
-            break;
-        }
+    switch (shown) {
+    case Shown::Background:
+        return &place(s, scene.background, start::background);
+    case Shown::Zapp:
+        return &place(s, scene.zapp, start::zapp);
+    case Shown::LeftBarb:
+        return &place(s, scene.barb, start::leftBarb);
+    case Shown::RightBarb:
+        return &place(s, scene.barb, start::rightBarb);
+    case Shown::Foot:
+        return &place(s, scene.foot, start::foot);
+    case Shown::WornOrthotic:
+        return &place(s, scene.orthotic, start::wornOrthotic);
+    case Shown::TargetOrthotic:
+        return &place(s, scene.orthotic, start::targetOrthotic);
+    case Shown::ScoreText:
+        return &scene.score;
+    case Shown::LivesText:
+        return &scene.lives;
+    case Shown::RecordText:
+        return &scene.record;
+    case Shown::HelpText:
+        return help ? &scene.help : nullptr;
     }
+    return nullptr;
+}
+
+// What the game shows, in its drawing order.
+void arrange(Scene& scene, bool help)
+{
+    for (const layout::Shown shown : layout::drawOrder)
+        if (const sf::Drawable* drawn = arranged(scene, shown, help))
+            scene.drawn.push_back(drawn);
 }
 
 // The scene in a window, or fullscreen on a screen of `screen` pixels.

@@ -259,45 +259,34 @@ void showTextsAtScale(KWELFoot& game, float scale)
     showTextAtScale(game.helpText, layout::helpCharacterSize, 0, scale);
 }
 
-void drawShown(KWELFoot& game, layout::Shown shown)
+// What stands for each part of a frame; the help only while no game runs.
+const sf::Drawable* drawnFor(const KWELFoot& game, layout::Shown shown)
 {
-    sf::RenderWindow& window = *game.window;
     switch (shown) {
     case layout::Shown::Background:
-        window.draw(*game.background);
-        break;
+        return game.background.get();
     case layout::Shown::Zapp:
-        window.draw(*game.zapp);
-        break;
+        return game.zapp.get();
     case layout::Shown::LeftBarb:
-        window.draw(*game.leftBarb);
-        break;
+        return game.leftBarb.get();
     case layout::Shown::RightBarb:
-        window.draw(*game.rightBarb);
-        break;
+        return game.rightBarb.get();
     case layout::Shown::Foot:
-        window.draw(*game.foot);
-        break;
+        return game.foot.get();
     case layout::Shown::WornOrthotic:
-        window.draw(*game.wornOrthotic);
-        break;
+        return game.wornOrthotic.get();
     case layout::Shown::TargetOrthotic:
-        window.draw(*game.targetOrthotic);
-        break;
+        return game.targetOrthotic.get();
     case layout::Shown::ScoreText:
-        window.draw(game.scoreText);
-        break;
+        return &game.scoreText;
     case layout::Shown::LivesText:
-        window.draw(game.livesText);
-        break;
+        return &game.livesText;
     case layout::Shown::RecordText:
-        window.draw(game.recordText);
-        break;
+        return &game.recordText;
     case layout::Shown::HelpText:
-        if (game.stopped)
-            window.draw(game.helpText);
-        break;
+        return game.stopped ? &game.helpText : nullptr;
     }
+    return nullptr;
 }
 
 } // namespace
@@ -381,7 +370,8 @@ void KWELFoot::render()
         window->setView(fieldView);
     }
     for (const layout::Shown shown : layout::drawOrder)
-        drawShown(*this, shown);
+        if (const sf::Drawable* drawn = drawnFor(*this, shown))
+            window->draw(*drawn);
     if (paused) {
         window->draw(pausedText);
         window->draw(playOnText);
