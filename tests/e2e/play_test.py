@@ -51,6 +51,19 @@ def case_window(play):
               f"the icon does not show a foot on an insole on white: {colours}")
 
 
+def case_close_button_quits(play):
+    """The window's close button (the close request a window manager sends for it) ends the game, with exit code
+    0."""
+    with play() as game:
+        window = game.find_window()
+        start_screen(game, window)
+        protocols = game.property(window, "WM_PROTOCOLS")
+        check("WM_DELETE_WINDOW" in protocols, f"the window does not take close requests: {protocols!r}")
+        game.request_close(window)
+        code = game.wait_exit(DEADLINE)
+        check(code == 0, f"exit code {code}, not 0")
+
+
 def check_help_text(screen):
     help_text = screen.read(text_box("help"), white_ink, lines=8)
     for line in HELP_LINES:
