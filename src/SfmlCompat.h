@@ -11,6 +11,7 @@
 #include <SFML/Graphics/RenderWindow.hpp>
 #include <SFML/Graphics/Sprite.hpp>
 #include <SFML/Graphics/Text.hpp>
+#include <SFML/Window/Event.hpp>
 #include <SFML/Window/Joystick.hpp>
 #include <SFML/Window/Keyboard.hpp>
 #include <SFML/Window/Window.hpp>
@@ -71,7 +72,9 @@ const sf::Font* fontOf(const sf::Text& text);
 // A sprite's rotation in degrees.
 float rotationOf(const sf::Sprite& sprite);
 
-// The window's next event, as the game reads it; false once none is left.
+// An event of SFML's as the game reads it.
+GameEvent translate(const sf::Event& event);
+// The window's next event, translated; false once none is left.
 bool pollEvent(sf::Window& window, GameEvent& event);
 
 // A key or a pad's axis as an index into a table of them.
