@@ -1,5 +1,7 @@
 #include "XWindow.h"
 
+#include "SfmlCompat.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -22,15 +24,6 @@ Connection connect()
     if (!display)
         ADD_FAILURE() << "no X display to ask about the window";
     return display;
-}
-
-Window idOf(const sf::Window& window)
-{
-#if SFML_VERSION_MAJOR >= 3
-    return window.getNativeHandle();
-#else
-    return window.getSystemHandle();
-#endif
 }
 
 bool windowManagerRuns(Display* display)
@@ -58,7 +51,7 @@ XWindowState xWindowState(const sf::Window& window)
     const Connection display = connect();
     if (!display)
         return state;
-    const Window id = idOf(window);
+    const Window id = sfml::handleOf(window);
     XWindowAttributes attributes;
     if (XGetWindowAttributes(display.get(), id, &attributes) == 0) {
         ADD_FAILURE() << "the X server has no window " << id;
@@ -88,12 +81,12 @@ void requestCloseThroughX(const sf::Window& window)
         return;
     XEvent request{};
     request.xclient.type = ClientMessage;
-    request.xclient.window = idOf(window);
+    request.xclient.window = sfml::handleOf(window);
     request.xclient.message_type = XInternAtom(display.get(), "WM_PROTOCOLS", False);
     request.xclient.format = 32;
     request.xclient.data.l[0] = static_cast<long>(XInternAtom(display.get(), "WM_DELETE_WINDOW", False));
     request.xclient.data.l[1] = CurrentTime;
-    XSendEvent(display.get(), idOf(window), False, NoEventMask, &request);
+    XSendEvent(display.get(), sfml::handleOf(window), False, NoEventMask, &request);
     XSync(display.get(), False);
 }
 
@@ -102,6 +95,6 @@ void resizeThroughX(const sf::Window& window, sf::Vector2u size)
     const Connection display = connect();
     if (!display)
         return;
-    XResizeWindow(display.get(), idOf(window), size.x, size.y);
+    XResizeWindow(display.get(), sfml::handleOf(window), size.x, size.y);
     XSync(display.get(), False);
 }
