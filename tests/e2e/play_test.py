@@ -94,7 +94,8 @@ def case_start_screen_hud_reads_on_a_plain_screenshot(play):
         top = int(start_sprite("targetOrthotic")[1])
         row = Picture(b"P6\n%d %d\n255\n" % (width, height - top) + screen.region((0, top, width, height)))
         lines = row.read_all()
-        words = " ".join(lines).split()
+        # With SFML 3's outlines OCR reads the end of a 0 as a full stop after it.
+        words = [word.rstrip(".") for word in " ".join(lines).split()]
         for text in ("Lives:5", "Score:0", "Record:0"):
             label = text.split(":")[0]
             check(text in (hud_reading(label, word) for word in words),
