@@ -356,13 +356,11 @@ TEST_F(FootOnTheFloor, WornOrthoticCoversTheFootFromHeelToBallWithTheToesAndCuff
                 right = std::max(right, x);
             }
     ASSERT_GE(right, 0) << "no opaque insole";
-    for (int x = 0; x < w; ++x) {
-        const int outermost = x < left ? left : right;
+    for (int x = 0; x < w; ++x)
         if (x < left || x > right) {
-            top[x] = top[outermost];
-            bottom[x] = bottom[outermost];
+            top[x] = top[x < left ? left : right];
+            bottom[x] = bottom[x < left ? left : right];
         }
-    }
 
     const sf::Image bare = draw(true, nullptr);
     for (const sf::Color& tint : expectedPalette) {
