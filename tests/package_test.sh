@@ -1,17 +1,20 @@
 #!/usr/bin/env bash
-# Builds the Debian package and has lintian check it, unpacks it into a
+# Builds the Debian package and has lintian check it, checks that it depends
+# on the SFML the build used, unpacks it into a
 # scratch root as dpkg would install it, validates its desktop entry, AppStream
 # metadata, manual page and copyright file, and plays the installed game
 # through its launcher from another folder, as a player with a home of their
 # own: window up, record kept in the player's folder, ESC quits. Then installs
 # the build tree with CMake alone, whose launcher must reach its game too.
-# Usage: package_test.sh CPACK CMAKE BUILD-DIRECTORY BUILD-CONFIGURATION
+# Usage: package_test.sh CPACK CMAKE BUILD-DIRECTORY BUILD-CONFIGURATION SFML-VERSION
+# (SFML-VERSION the SFML the build used, as CMake found it: 2.5.1, 3.1.0, ...)
 set -euo pipefail
 
 cpack=$1
 cmake=$2
 build_dir=$3
 build_config=$4
+sfml_version=$5
 
 fail() {
     echo "FAIL: $*"
@@ -27,8 +30,17 @@ trap 'rm -rf "$work"' EXIT
 deb=$(echo "$work"/out/*.deb)
 [ -f "$deb" ] || fail "no .deb was made"
 depends=$(dpkg-deb -f "$deb" Depends)
-for library in libsfml-graphics2.5 libsfml-window2.5 libsfml-system2.5 libsfml-audio2.5; do
-    [[ $depends == *"$library"* ]] || fail "Depends lacks $library: $depends"
+# The packages it depends on, by name alone.
+depended=$(tr ',|' '\n' <<<"$depends" | awk '{ print $1 }')
+depends_on() {
+    grep -qx "$1" <<<"$depended"
+}
+# Debian names SFML's libraries after their major and minor version: libsfml-graphics2.6, libsfml-graphics3.1.
+[[ $sfml_version =~ ^[0-9]+\.[0-9]+ ]] || fail "no SFML version in '$sfml_version'"
+sfml_series=${BASH_REMATCH[0]}
+for component in graphics window system audio; do
+    depends_on "libsfml-$component$sfml_series" ||
+        fail "Depends lacks libsfml-$component$sfml_series, of SFML $sfml_version: $depends"
 done
 [ "$(dpkg-deb -f "$deb" Section)" = games ] || fail "section is not games"
 
