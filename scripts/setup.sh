@@ -20,7 +20,8 @@ dev_packages=(ninja-build ccache googletest libgtest-dev libopenal-dev xvfb pyth
 # own, and count its frames through the X server's DAMAGE extension.
 linux_packages=(xdotool libxtst6 libxdamage1 openbox imagemagick tesseract-ocr valgrind pulseaudio pulseaudio-utils
     libpulse0)
-package_packages=(dpkg-dev file lintian)
+# The package links its font to fonts-quicksand's where that is the same file.
+package_packages=(dpkg-dev file lintian fonts-quicksand)
 bench_packages=(libbenchmark-dev valgrind gnuplot-nox time xvfb python3)
 test_packages=(man-db groff-base desktop-file-utils appstream clang libclang-rt-dev debootstrap)
 windows_packages=(g++ cmake make dpkg-dev g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 zip)

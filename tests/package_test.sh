@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
 # Builds the Debian package and has lintian check it, checks that it depends
-# on the SFML the build used, unpacks it into a
-# scratch root as dpkg would install it, validates its desktop entry, AppStream
-# metadata, manual page and copyright file, and plays the installed game
-# through its launcher from another folder, as a player with a home of their
-# own: window up, record kept in the player's folder, ESC quits. Then installs
-# the build tree with CMake alone, whose launcher must reach its game too.
+# on the SFML the build used and takes its font from fonts-quicksand where that
+# holds the same file, unpacks it into a scratch root as dpkg would install it,
+# validates its desktop entry, AppStream metadata, manual page and copyright
+# file, and plays the installed game through its launcher from another folder,
+# as a player with a home of their own: window up, record kept in the player's
+# folder, ESC quits. Then installs the build tree with CMake alone, whose
+# launcher must reach its game too.
 # Usage: package_test.sh CPACK CMAKE BUILD-DIRECTORY BUILD-CONFIGURATION SFML-VERSION
 # (SFML-VERSION the SFML the build used, as CMake found it: 2.5.1, 3.1.0, ...)
 set -euo pipefail
@@ -15,6 +16,7 @@ cmake=$2
 build_dir=$3
 build_config=$4
 sfml_version=$5
+game_font=$(dirname "$0")/../resources/font/KWELFootFont.ttf
 
 fail() {
     echo "FAIL: $*"
@@ -57,6 +59,30 @@ overrides=$usr/share/lintian/overrides/kwel-pebblor
 if [ -f "$overrides" ]; then
     unexplained=$(awk '!/^#/ && previous !~ /^#/ { print } { previous = $0 }' "$overrides")
     [ -z "$unexplained" ] || fail "lintian overrides without a reason above them: $unexplained"
+fi
+
+# --- the font ----------------------------------------------------------------------------------
+# Where fonts-quicksand here holds the game's font, the package links to that
+# file and depends on fonts-quicksand; elsewhere it carries the game's own
+# copy, and tells lintian why.
+font=$usr/share/games/kwel-pebblor/font/KWELFootFont.ttf
+shared_font=$(dpkg-query -L fonts-quicksand 2>/dev/null | grep '/Quicksand-Regular\.ttf$' || true)
+if [ -n "$shared_font" ] && cmp -s "$shared_font" "$game_font"; then
+    [ -L "$font" ] || fail "the package carries a copy of the font that fonts-quicksand's $shared_font holds"
+    target=$(readlink "$font")
+    [ "$(realpath -ms "/usr/share/games/kwel-pebblor/font/$target")" = "$shared_font" ] ||
+        fail "the font links to $target, not to $shared_font"
+    depends_on fonts-quicksand || fail "the font links to fonts-quicksand's, but Depends lacks it: $depends"
+    # As dpkg installs the package it depends on beside it.
+    mkdir -p "$root$(dirname "$shared_font")"
+    cp "$shared_font" "$root$shared_font"
+else
+    if [ -L "$font" ] || ! cmp -s "$font" "$game_font"; then
+        fail "the package carries no copy of the game's font"
+    fi
+    grep -q '^kwel-pebblor: font-in-non-font-package ' "$overrides" ||
+        fail "the package carries the font without telling lintian why"
+    ! depends_on fonts-quicksand || fail "the package carries its own font, but depends on fonts-quicksand"
 fi
 
 # --- desktop entry, icons and metadata ---------------------------------------------------------
