@@ -91,7 +91,14 @@ metainfo=$(echo "$usr"/share/metainfo/*.metainfo.xml)
 # Warnings and hints count as failures too.
 complaints=$(desktop-file-validate "$desktop" 2>&1) || true
 [ -z "$complaints" ] || fail "desktop-file-validate: $complaints"
-appstreamcli validate --no-net --strict "$metainfo" || fail "appstreamcli rejects $(basename "$metainfo")"
+# The metadata names its developer with <developer_name>, which AppStream 0.16
+# (Debian 12) and 1.0 (Debian 13 on) both read; 1.0's <developer> is unknown to
+# 0.16, so 1.0's two notes that the old element is deprecated are let pass.
+strictness=(--strict)
+if dpkg --compare-versions "$(appstreamcli --version | awk '{ print $NF }')" ge 1.0; then
+    strictness+=('--override=developer-name-tag-deprecated=pedantic,developer-info-missing=pedantic')
+fi
+appstreamcli validate --no-net "${strictness[@]}" "$metainfo" || fail "appstreamcli rejects $(basename "$metainfo")"
 icon=$(sed -n 's/^Icon=//p' "$desktop")
 file "$usr/share/icons/hicolor/128x128/apps/$icon.png" | grep -q 'PNG image data, 128 x 128' ||
     fail "no 128 x 128 PNG icon named $icon"
