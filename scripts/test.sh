@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Sets up what is missing, builds the game and its tests and runs them all,
-# in five parts side by side, each building and then testing:
+# in six parts side by side, each building and then testing:
 #   1. every test on the plain build (build/test), among them a short session
 #      of the real game under valgrind's memcheck;
 #   2. the tests of the game's code again (the `unit` and `binary` labels),
@@ -12,9 +12,11 @@
 #      then checked, its sources fetched from a repository of the test's own
 #      and the zip made again from two clones (`windows` label); it is played
 #      under Wine (`wine` label) once the other parts have ended;
-#   5. the game on SFML 3: built and its unit, binary and play tests run in a
-#      Debian sid chroot by scripts/sid.sh (skipped with a warning when no
-#      chroot can be made).
+#   5. the game on SFML 3: built and its unit, binary, play and package tests
+#      run in a Debian sid chroot by scripts/chroot.sh;
+#   6. the package on Debian 13 (SFML 2.6): built and its test run in a
+#      Debian trixie chroot by scripts/chroot.sh.
+# The chroot parts are skipped with a warning when no chroot can be made.
 # Much of the first part waits on real time (games played through X, the
 # game under valgrind), so the parts share two cores well; every part
 # compiles at the lowest priority, so that the games played in real time are
@@ -109,7 +111,8 @@ start "plain build" plain "$@"
 start "sanitized build" sanitized "$@"
 start "record reader under libFuzzer" fuzz "$@"
 start "Windows zip" windows "$@"
-start "SFML 3 in Debian sid" "$root/scripts/sid.sh" "$@"
+start "SFML 3 in Debian sid" "$root/scripts/chroot.sh" sid '^(unit|binary|play|package)$' "$@"
+start "package on Debian 13" "$root/scripts/chroot.sh" trixie '^package$' "$@"
 
 failed=()
 for i in "${!names[@]}"; do
