@@ -10,10 +10,11 @@
 # $KWEL_CHROOT_CACHE), made with debootstrap from the archive this machine's
 # apt uses and made anew once it is a week old. The archive may serve a
 # snapshot whose Release file has expired; that is accepted knowingly, inside
-# the chroot only. If no chroot can be made (the archive unreachable), this
-# says so in one line and ends with 0: the part is skipped, with a warning.
-# Making the chroot and running in it need root: through sudo when this is not
-# run as root.
+# the chroot only. When the part cannot run at all (no chroot can be made,
+# the archive unreachable, or the packages cannot be installed in it), this
+# says why in one line and ends with 77; the test command decides what that
+# means. Making the chroot and running in it need root: through sudo when this
+# is not run as root.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 
@@ -31,6 +32,7 @@ fi
 chroot_dir=$cache/$release
 fresh_days=7
 jobs=$(nproc)
+cannot_run=77
 
 # Whether anything is mounted at or under a folder: such a chroot must not
 # be deleted, or the deletion would reach into what is mounted.
@@ -68,6 +70,11 @@ archive() {
     echo "${uri:-http://deb.debian.org/debian}"
 }
 
+# The last line a log says, to give as the reason a step failed.
+last_word() {
+    grep -v '^\s*$' "$1" | tail -n 1
+}
+
 # Makes the chroot in a new folder and puts it in place once it is whole.
 make_chroot() {
     local new=$chroot_dir.new
@@ -97,9 +104,9 @@ if [ ! -e "$chroot_dir/kwel-made" ] || [ -n "$(find "$chroot_dir/kwel-made" -mti
             echo "WARNING: $release: the chroot could not be made anew (see $cache/$release-debootstrap.log);" \
                 "using the one of $(cat "$chroot_dir/kwel-made")"
         else
-            echo "WARNING: $release: no Debian $release chroot could be made (see $cache/$release-debootstrap.log):" \
-                "the part is skipped"
-            exit 0
+            echo "$release: cannot run: no Debian $release chroot could be made:" \
+                "$(last_word "$cache/$release-debootstrap.log") (all of it in $cache/$release-debootstrap.log)"
+            exit "$cannot_run"
         fi
     fi
 fi
@@ -132,9 +139,9 @@ in_chroot() {
 }
 
 if ! in_chroot /src/scripts/setup.sh linux >"$cache/$release-setup.log" 2>&1; then
-    echo "WARNING: $release: the packages could not be installed in the chroot (see $cache/$release-setup.log):" \
-        "the part is skipped"
-    exit 0
+    echo "$release: cannot run: the packages could not be installed in the chroot:" \
+        "$(last_word "$cache/$release-setup.log") (all of it in $cache/$release-setup.log)"
+    exit "$cannot_run"
 fi
 # shellcheck disable=SC2016
 echo "$release: SFML $(in_chroot dpkg-query -W -f='${Version}' libsfml-dev), $(in_chroot g++ --version | head -n 1)," \

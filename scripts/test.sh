@@ -16,7 +16,11 @@
 #      run in a Debian sid chroot by scripts/chroot.sh;
 #   6. the package on Debian 13 (SFML 2.6): built and its test run in a
 #      Debian trixie chroot by scripts/chroot.sh.
-# The chroot parts are skipped with a warning when no chroot can be made.
+# A part that cannot run at all (its chroot cannot be made or its packages
+# installed, the Windows libraries' sources cannot be fetched) says why and
+# ends with 77: under CI (CI=true) that fails the test command, so that CI
+# never goes green without it; elsewhere, where a developer may be offline,
+# it is skipped with a warning.
 # Much of the first part waits on real time (games played through X, the
 # game under valgrind), so the parts share two cores well; every part
 # compiles at the lowest priority, so that the games played in real time are
@@ -34,6 +38,7 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 jobs=$(nproc)
+cannot_run=77
 
 "$root/scripts/setup.sh" test
 
@@ -115,12 +120,22 @@ start "SFML 3 in Debian sid" "$root/scripts/chroot.sh" sid '^(unit|binary|play|p
 start "package on Debian 13" "$root/scripts/chroot.sh" trixie '^package$' "$@"
 
 failed=()
+skipped=()
 for i in "${!names[@]}"; do
     status=0
     wait "${pids[$i]}" || status=$?
     echo "=== ${names[$i]}"
     cat "$logs/$i"
-    [ "$status" -eq 0 ] || failed+=("${names[$i]}")
+    if [ "$status" -eq "$cannot_run" ]; then
+        reason="${names[$i]}: $(grep -m 1 -o 'cannot run: .*' "$logs/$i" || echo "cannot run, and said not why")"
+        if [ "${CI:-}" = true ]; then
+            failed+=("$reason")
+        else
+            skipped+=("$reason")
+        fi
+    elif [ "$status" -ne 0 ]; then
+        failed+=("${names[$i]}")
+    fi
 done
 
 # Each Wine test brings its own X server.
@@ -132,7 +147,10 @@ if [ -e "$logs/zip" ]; then
     echo "=== Windows zip under Wine took $((SECONDS - started)) s"
 fi
 
+for reason in "${skipped[@]}"; do
+    echo "WARNING: skipped, as it could not run (under CI=true this fails): $reason"
+done
 if [ ${#failed[@]} -gt 0 ]; then
-    echo "Failed: ${failed[*]}"
+    printf 'Failed: %s\n' "${failed[@]}"
     exit 1
 fi
