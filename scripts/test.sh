@@ -39,6 +39,9 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 jobs=$(nproc)
 cannot_run=77
+# With no tests picked, a part whose ctest finds none fails rather than
+# passing on nothing.
+[ $# -gt 0 ] || set -- --no-tests=error
 
 "$root/scripts/setup.sh" test
 
