@@ -70,9 +70,10 @@ archive() {
     echo "${uri:-http://deb.debian.org/debian}"
 }
 
-# The last line a log says, to give as the reason a step failed.
-last_word() {
-    grep -v '^\s*$' "$1" | tail -n 1
+# Why a step failed, as its log says it: the first error apt or debootstrap
+# gave, else its last line.
+reason_in() {
+    grep -m 1 '^E: ' "$1" || grep -v '^\s*$' "$1" | tail -n 1
 }
 
 # Makes the chroot in a new folder and puts it in place once it is whole.
@@ -105,7 +106,7 @@ if [ ! -e "$chroot_dir/kwel-made" ] || [ -n "$(find "$chroot_dir/kwel-made" -mti
                 "using the one of $(cat "$chroot_dir/kwel-made")"
         else
             echo "$release: cannot run: no Debian $release chroot could be made:" \
-                "$(last_word "$cache/$release-debootstrap.log") (all of it in $cache/$release-debootstrap.log)"
+                "$(reason_in "$cache/$release-debootstrap.log") (all of it in $cache/$release-debootstrap.log)"
             exit "$cannot_run"
         fi
     fi
@@ -140,7 +141,7 @@ in_chroot() {
 
 if ! in_chroot /src/scripts/setup.sh linux >"$cache/$release-setup.log" 2>&1; then
     echo "$release: cannot run: the packages could not be installed in the chroot:" \
-        "$(last_word "$cache/$release-setup.log") (all of it in $cache/$release-setup.log)"
+        "$(reason_in "$cache/$release-setup.log") (all of it in $cache/$release-setup.log)"
     exit "$cannot_run"
 fi
 # shellcheck disable=SC2016
