@@ -148,6 +148,8 @@ if [ -e "$logs/zip" ]; then
     (cd "$root/build/windows/game" && ctest --output-on-failure -L wine "$@") || failed+=("Windows zip under Wine")
     undetermined "$root/build/windows/game"
     echo "=== Windows zip under Wine took $((SECONDS - started)) s"
+else
+    echo "=== Windows zip under Wine: not run, as no zip was made"
 fi
 
 for reason in "${skipped[@]}"; do
