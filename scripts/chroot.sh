@@ -6,8 +6,8 @@
 #   chroot.sh trixie '^package$'                   the package on Debian 13 (SFML 2.6)
 #
 # Each release's chroot is kept per user beside the other caches
-# (~/.cache/kwel-pebblor/RELEASE, or under $XDG_CACHE_HOME, or under
-# $KWEL_CHROOT_CACHE), made with debootstrap from the archive this machine's
+# (~/.cache/kwel-pebblor/RELEASE, or under $XDG_CACHE_HOME; or
+# $KWEL_CHROOT_CACHE/RELEASE), made with debootstrap from the archive this machine's
 # apt uses and made anew once it is a week old. The archive may serve a
 # snapshot whose Release file has expired; that is accepted knowingly, inside
 # the chroot only. When the part cannot run at all (no chroot can be made,
