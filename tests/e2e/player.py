@@ -147,6 +147,16 @@ class Failure(AssertionError):
     pass
 
 
+class NotHeard(Failure):
+    """A failed check of what a game's recording holds (Game.check_heard, Game.wait_to_hear): the cues found in
+    it, its sound. Where that recording has gaps, the sound the game played there is lost, and the case cannot
+    tell whether the game did right."""
+
+    def __init__(self, message, recording):
+        super().__init__(message)
+        self.recording = recording
+
+
 class Undetermined(Exception):
     """A case that could not tell here whether the game did right: the machine was too slow for what the case
     needs of it. The case says so, and CTest shows it as skipped, not passed."""
@@ -155,9 +165,9 @@ class Undetermined(Exception):
 # The exit code of a case that could not tell (CTest's SKIP_RETURN_CODE).
 UNDETERMINED = 77
 
-# What the games of this case lost of their sound on the way to the recordings it listened to. A recording
-# with a gap cannot tell what the game played there: a check of a case that listened to it is undetermined.
-GAPS_IN_RECORDINGS = []
+# What the games of this case lost of their sound on the way to their recordings, by recording: why a check
+# of what one of them holds could not tell.
+GAPS_IN_RECORDINGS = {}
 
 # How long a case waits for something the game is to do before it fails: long enough for a game on a machine
 # busy with other tests, short enough that a game that never does it fails in a while.
@@ -169,15 +179,16 @@ def check(condition, message):
         raise Failure(message)
 
 
-def wait_for(observe, accept, timeout, what, pause=0.1):
-    """Observes until accept(observation) holds; returns that observation."""
+def wait_for(observe, accept, timeout, what, pause=0.1, failure=Failure):
+    """Observes until accept(observation) holds; returns that observation. Raises failure(message) if it does not
+    within the timeout."""
     deadline = time.monotonic() + timeout
     while True:
         seen = observe()
         if accept(seen):
             return seen
         if time.monotonic() > deadline:
-            raise Failure(f"{what}: after {timeout} s still {seen!r}")
+            raise failure(f"{what}: after {timeout} s still {seen!r}")
         time.sleep(pause)
 
 
@@ -191,9 +202,11 @@ def run_case(cases, arguments=lambda *given: given):
     try:
         case(*arguments(*given))
     except Failure as failure:
-        if GAPS_IN_RECORDINGS:
-            print(f"{name} UNDETERMINED after {time.monotonic() - began:.1f} s: {'; '.join(GAPS_IN_RECORDINGS)};"
-                  f" and then: {failure}")
+        # Only a check of what a recording holds can owe its failure to a gap in that recording.
+        gaps = GAPS_IN_RECORDINGS.get(failure.recording) if isinstance(failure, NotHeard) else None
+        if gaps:
+            print(f"{name} UNDETERMINED after {time.monotonic() - began:.1f} s: {gaps}; a check of what it heard"
+                  f" could not tell: {failure}")
             return UNDETERMINED
         print(f"FAILED after {time.monotonic() - began:.1f} s: {failure}")
         return 1
@@ -770,7 +783,6 @@ class Game:
         self.env["HOME"] = self.home
         self.sound = sound
         self.sound_server = None
-        self.listened = False
         self.recording = os.path.join(self.rig, "sound.wav" if sound == "wave" else "sound.raw")
         if sound in ("server", "wave"):
             # Mono float at the cues' own rate and no limiter: every cue lands
@@ -841,9 +853,9 @@ class Game:
         if self.sound_server:
             self.sound_server.close()
             underruns = self.sound_server.underruns()
-            if underruns and self.listened:
-                GAPS_IN_RECORDINGS.append(f"the game's sound came too late for its sound server {underruns} times,"
-                                          " so its recording has gaps")
+            if underruns:
+                GAPS_IN_RECORDINGS[self.recording] = (f"the game's sound came too late for its sound server"
+                                                      f" {underruns} times, so its recording has gaps")
         if self.xserver:
             self.xserver.close()
         if kind is None:
@@ -1055,15 +1067,22 @@ class Game:
 
     def cues(self):
         """[(seconds, name)] of the cues in the recording so far."""
-        self.listened = True
         if not os.path.exists(self.recording):
             return []
         return Listener(self.resources).cues(self.recording)
 
     def recorded(self):
         """(rate, samples) of the recording so far."""
-        self.listened = True
         return read_recording(self.recording)
+
+    def check_heard(self, condition, message):
+        """check() of what the recording holds, which a gap in it may fail."""
+        if not condition:
+            raise NotHeard(message, self.recording)
+
+    def wait_to_hear(self, observe, accept, timeout, what, pause=0.1):
+        """wait_for() of what the recording holds, which a gap in it may keep from coming."""
+        return wait_for(observe, accept, timeout, what, pause, functools.partial(NotHeard, recording=self.recording))
 
 
 # --- what a player does first ------------------------------------------
