@@ -157,6 +157,33 @@ class NotHeard(Failure):
         self.recording = recording
 
 
+class MissingTool(Exception):
+    """A program or library that the harness uses is not installed: the case fails with one line that names it and
+    the set-up that installs it."""
+
+    def __init__(self, tool, setup="linux"):
+        super().__init__(f"missing tool: {tool} (install it with ./scripts/setup.sh {setup})")
+
+
+def missing_tool(error):
+    """The MissingTool that an error stands for, or None: a program run by its name alone that is in no folder of
+    PATH."""
+    if isinstance(error, MissingTool):
+        return error
+    program = isinstance(error, FileNotFoundError) and error.filename
+    if program and os.sep not in str(program) and not shutil.which(program):
+        return MissingTool(program)
+    return None
+
+
+def load_library(name):
+    """A C library by its name without lib ("Xtst"), loaded."""
+    path = ctypes.util.find_library(name)
+    if not path:
+        raise MissingTool(f"lib{name}")
+    return ctypes.CDLL(path)
+
+
 class Undetermined(Exception):
     """A case that could not tell here whether the game did right: the machine was too slow for what the case
     needs of it. The case says so, and CTest shows it as skipped, not passed."""
@@ -213,6 +240,12 @@ def run_case(cases, arguments=lambda *given: given):
     except Undetermined as reason:
         print(f"{name} UNDETERMINED after {time.monotonic() - began:.1f} s: {reason}")
         return UNDETERMINED
+    except (MissingTool, FileNotFoundError) as error:
+        missing = missing_tool(error)
+        if not missing:
+            raise
+        print(missing)
+        return 1
     print(f"passed in {time.monotonic() - began:.1f} s")
     return 0
 
@@ -858,7 +891,8 @@ class Game:
                                                       f" {underruns} times, so its recording has gaps")
         if self.xserver:
             self.xserver.close()
-        if kind is None:
+        # A game that a missing tool kept from playing leaves nothing to look at.
+        if kind is None or missing_tool(error):
             shutil.rmtree(self.top)
         else:
             print(f"kept for a look: {self.top}")
@@ -1161,10 +1195,8 @@ class XClient:
         ]
 
     def __init__(self, display_name):
-        self.xlib = ctypes.CDLL(ctypes.util.find_library("X11"))
-        tst = ctypes.util.find_library("Xtst")
-        check(tst, "the XTEST library (libXtst) is missing")
-        self.xtst = ctypes.CDLL(tst)
+        self.xlib = load_library("X11")
+        self.xtst = load_library("Xtst")
         x, t = self.xlib, self.xtst
         x.XOpenDisplay.restype = ctypes.c_void_p
         x.XOpenDisplay.argtypes = [ctypes.c_char_p]
@@ -1239,9 +1271,7 @@ class XClient:
 
     def _damage(self):
         if not self.xdamage:
-            library = ctypes.util.find_library("Xdamage")
-            check(library, "the DAMAGE extension's library (libXdamage) is missing")
-            damage = ctypes.CDLL(library)
+            damage = load_library("Xdamage")
             damage.XDamageQueryExtension.argtypes = [ctypes.c_void_p] + [ctypes.POINTER(ctypes.c_int)] * 2
             damage.XDamageCreate.restype = ctypes.c_ulong
             damage.XDamageCreate.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int]
@@ -1308,7 +1338,7 @@ def send_close_request(display_name, window):
     class Event(ctypes.Union):
         _fields_ = [("client", ClientMessage), ("size", ctypes.c_long * 24)]
 
-    xlib = ctypes.CDLL(ctypes.util.find_library("X11"))
+    xlib = load_library("X11")
     xlib.XOpenDisplay.restype = ctypes.c_void_p
     xlib.XOpenDisplay.argtypes = [ctypes.c_char_p]
     xlib.XInternAtom.restype = ctypes.c_ulong

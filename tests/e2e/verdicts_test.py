@@ -10,11 +10,12 @@ import io
 import os
 import shutil
 import sys
+import tempfile
 import unittest
 import unittest.mock
 
 import player
-from player import Failure, Game, SoundServer, Undetermined, check, check_hud, run_case
+from player import SETTINGS_FILE, SETTINGS_NOTICE, Game, SoundServer, Undetermined, check, check_hud, run_case
 
 
 @contextlib.contextmanager
@@ -68,7 +69,9 @@ def wrong_hud():
 def wrong_record_file():
     """A record file that does not hold what it should, in a game whose recording has gaps."""
     with game_with_gaps(3) as game:
-        check("500\n800\n60\n" == "500\n800\n100\n", f"the record file in {game.folder} holds 60, not 100")
+        with open(os.path.join(game.folder, SETTINGS_FILE), "w") as f:
+            f.write("500\n800\n60\n" + SETTINGS_NOTICE)
+        check(game.settings().startswith("500\n800\n100\n"), f"the record file holds {game.settings()[:11]!r}")
 
 
 def not_heard_in(game):
@@ -106,39 +109,71 @@ def too_late():
     raise Undetermined("M came too late to tell a cut from the jingle's end")
 
 
-# Each row: the case, the exit code it must end with and what its last line must say.
+def game_without_programs():
+    """A game started where none of the programs the harness runs is installed."""
+    os.environ["PATH"] = os.path.join(tempfile.gettempdir(), "kwel-no-such-folder")
+    with Game(["true"]):
+        pass
+
+
+def library_missing():
+    """A library that the harness loads is not installed."""
+    player.load_library("kwel-no-such-library")
+
+
+# Each row: the case, the exit code it must end with, what its last line must say, and whether it says nothing
+# else after the case's own description.
 ROWS = [
-    (passes, 0, r"passed in \d+\.\d s"),
-    (wrong_hud, 1, r"FAILED after \d+\.\d s: the HUD shows 'Lives:4', not Lives:5"),
-    (wrong_record_file, 1, r"FAILED after \d+\.\d s: the record file in \S+ holds 60, not 100"),
+    (passes, 0, r"passed in \d+\.\d s", True),
+    (wrong_hud, 1, r"FAILED after \d+\.\d s: the HUD shows 'Lives:4', not Lives:5", False),
+    (wrong_record_file, 1, r"FAILED after \d+\.\d s: the record file holds '500\\n800\\n60\\n'", False),
     (unheard_with_gaps, player.UNDETERMINED,
      r"a_case UNDETERMINED after \d+\.\d s: the game's sound came too late for its sound server 3 times, so its"
-     r" recording has gaps; a check of what it heard could not tell: heard \[\(0.30, 'start-up'\)\]: no step"),
+     r" recording has gaps; a check of what it heard could not tell: heard \[\(0.30, 'start-up'\)\]: no step", False),
     (never_heard, player.UNDETERMINED,
      r"a_case UNDETERMINED after \d+\.\d s: the game's sound came too late for its sound server 2 times, so its"
-     r" recording has gaps; a check of what it heard could not tell: a step of the barrier: after 0.05 s still \[\]"),
-    (unheard_without_gaps, 1, r"FAILED after \d+\.\d s: heard \[\(0.30, 'start-up'\)\]: no step"),
-    (unheard_in_another_game, 1, r"FAILED after \d+\.\d s: heard \[\(0.30, 'start-up'\)\]: no step"),
+     r" recording has gaps; a check of what it heard could not tell: a step of the barrier: after 0.05 s still \[\]",
+     False),
+    (unheard_without_gaps, 1, r"FAILED after \d+\.\d s: heard \[\(0.30, 'start-up'\)\]: no step", False),
+    (unheard_in_another_game, 1, r"FAILED after \d+\.\d s: heard \[\(0.30, 'start-up'\)\]: no step", False),
     (too_late, player.UNDETERMINED,
-     r"a_case UNDETERMINED after \d+\.\d s: M came too late to tell a cut from the jingle's end"),
+     r"a_case UNDETERMINED after \d+\.\d s: M came too late to tell a cut from the jingle's end", True),
+    (game_without_programs, 1, r"missing tool: Xvfb \(install it with \./scripts/setup\.sh linux\)", True),
+    (library_missing, 1, r"missing tool: libkwel-no-such-library \(install it with \./scripts/setup\.sh linux\)",
+     True),
 ]
 
 
 class Verdicts(unittest.TestCase):
     def run_alone(self, case):
-        """(exit code, lines said) of run_case running the case as a test's command line names it."""
+        """(exit code, lines said) of run_case running the case as a test's command line names it, with the
+        games' folders in a temporary folder of its own, which must be empty after it, and the environment as it
+        was after it."""
         player.GAPS_IN_RECORDINGS.clear()
         said = io.StringIO()
-        with contextlib.redirect_stdout(said), unittest.mock.patch.object(sys, "argv", ["a_test.py", "a_case"]):
-            code = run_case({"case_a_case": case})
+        with tempfile.TemporaryDirectory() as games:
+            with contextlib.redirect_stdout(said), unittest.mock.patch.object(sys, "argv", ["a_test.py", "a_case"]), \
+                    unittest.mock.patch.object(tempfile, "tempdir", games), unittest.mock.patch.dict(os.environ):
+                code = run_case({"case_a_case": case})
+            self.assertEqual(os.listdir(games), [], "the case left its game's folder")
         return code, said.getvalue().splitlines()
 
     def test_each_case_ends_as_its_checks_allow_and_says_why(self):
-        for case, code, last_line in ROWS:
+        for case, code, last_line, alone in ROWS:
             with self.subTest(case.__doc__):
                 ended, said = self.run_alone(case)
                 self.assertEqual(ended, code, said)
                 self.assertRegex(said[-1], "^" + last_line + "$", said)
+                if alone:
+                    self.assertEqual(len(said), 2, said)
+
+    def test_a_file_missing_is_no_missing_tool(self):
+        def case():
+            """A file that the harness reads is not there."""
+            open(os.path.join(tempfile.gettempdir(), "kwel-no-such-folder", "facts.json"))
+
+        with self.assertRaises(FileNotFoundError):
+            self.run_alone(case)
 
 
 if __name__ == "__main__":
