@@ -660,7 +660,7 @@ class Listener:
         and what sounds with a cue sways its measure of it."""
         expected = sound[:n]
         energy = dot(expected, expected)
-        gain = dot(self.residual[start : start + n], expected) / energy if energy > 0 else 0.0
+        gain = max(0.0, dot(self.residual[start : start + n], expected) / energy) if energy > 0 else 0.0
         return 1.0 if abs(gain - 1) < self.FULL else gain
 
     def _followed(self, sound, start, n, gain):
