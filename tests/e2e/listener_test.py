@@ -50,6 +50,7 @@ ROWS += [
     ("pass held silent just after its start", 2.0, [sounding("pass", 0.3, silent=(0.05, 0.6))]),
     ("start-up held silent, step as it plays on", 3.0,
      [sounding("start-up", 0.3, silent=(0.4, 1.0)), sounding("step", 1.71)]),
+    ("start-up still sounding as the recording ends", 0.8, [sounding("start-up", 0.3)]),
     ("silence only", 2.0, []),
 ]
 
@@ -65,12 +66,12 @@ class Recordings(unittest.TestCase):
         cls.folder.cleanup()
 
     def record(self, seconds, cues):
-        """A sound server's raw recording of so many seconds with the cues' pieces added in."""
+        """A sound server's raw recording of so many seconds with the cues' pieces added in, as far as it goes."""
         samples = array.array("f", bytes(4 * round(seconds * RATE)))
         for cue, _, pieces in cues:
             sound = self.listener.sounds[cue]
             for at, first, end in pieces(len(sound)):
-                for i in range(first, end):
+                for i in range(first, min(end, first + len(samples) - at)):
                     samples[at + i - first] += sound[i]
         path = os.path.join(self.folder.name, "recording.raw")
         with open(path, "wb") as f:

@@ -486,7 +486,10 @@ def read_recording(path):
 
 
 def dot(a, b):
-    """The sum of the products of two sequences' numbers, pair by pair."""
+    """The sum of the products of two sequences' numbers, pair by pair: of the same length, as math.sumprod has
+    them."""
+    if len(a) != len(b):
+        raise ValueError(f"a dot product of {len(a)} numbers with {len(b)}")
     return sum(map(operator.mul, a, b))
 
 
@@ -672,12 +675,13 @@ class Listener:
         taken = most = since = 0.0
         heard = 0
         for i in range(0, n, self.BLOCK):
-            part, expected = self.residual[start + i : start + i + self.BLOCK], sound[i : i + self.BLOCK]
+            end = min(i + self.BLOCK, n)
+            part, expected = self.residual[start + i : start + end], sound[i:end]
             added = gain * gain * dot(expected, expected)
             taken += 2 * gain * dot(part, expected) - added
             since += added
             if taken > most:
-                most, heard, since = taken, min(i + self.BLOCK, n), 0.0
+                most, heard, since = taken, end, 0.0
             elif i + self.BLOCK - heard >= self.STRETCH and most - taken > since / 2:
                 break
         taken = most = 0.0
