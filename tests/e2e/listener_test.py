@@ -7,7 +7,6 @@ Usage: listener_test.py (KWEL_FACTS names the game's facts file, as for the play
 
 import array
 import os
-import sys
 import tempfile
 import unittest
 
