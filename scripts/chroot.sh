@@ -152,7 +152,11 @@ echo "$release: SFML $(in_chroot dpkg-query -W -f='${Version}' libsfml-dev), $(i
 # plain build's preset; the compiler cache inside the chroot keeps it quick.
 # It compiles at the lowest priority, as the test command's other parts do,
 # so that games played in real time beside it are not starved.
-in_chroot sh -c 'rm -rf /build && mkdir /build'
+# KWEL_CHROOT_KEEP_BUILD=1 builds on the last run's build instead, for runs
+# of the same clone one after another (scripts/flakes.sh).
+if [ "${KWEL_CHROOT_KEEP_BUILD:-}" != 1 ]; then
+    in_chroot sh -c 'rm -rf /build && mkdir /build'
+fi
 in_chroot env CCACHE_DIR=/root/.ccache CCACHE_BASEDIR=/src CCACHE_MAXSIZE=2G \
     CMAKE_C_COMPILER_LAUNCHER=ccache CMAKE_CXX_COMPILER_LAUNCHER=ccache \
     sh -c "cd /src && cmake --preset dev -B /build >/dev/null && nice -n 19 cmake --build /build -j $jobs"

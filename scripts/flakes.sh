@@ -26,11 +26,12 @@ mkdir -p "$logs"
 git clone -q "$root" "$clone"
 echo "flakes: $runs runs of $(git -C "$clone" log -1 --format='%h %s'), on cores $cores; logs in $logs"
 
-# Built as the test command builds them, before the load starts (the sid
-# part builds again in its chroot each run, from the compiler's cache).
+# Built as the test command builds them, before the load starts; the sid
+# part's runs then use its chroot's build as it is.
 export ALSOFT_DRIVERS=null
 (cd "$clone" && cmake --preset dev >/dev/null && cmake --build --preset dev >/dev/null)
 "$clone/scripts/windows.sh" >"$logs/windows-build.log" 2>&1
+"$clone/scripts/chroot.sh" sid '^binary$' -R '^binary_opens' >"$logs/sid-build.log" 2>&1
 
 busy=()
 for _ in 1 2; do
@@ -61,7 +62,7 @@ for ((run = 1; run <= runs; run++)); do
         case $part in
         linux) (cd "$clone/build/test" && held ctest -j 2 -L '^(play|binary)$') >"$log" 2>&1 || true ;;
         wine) (cd "$clone/build/windows/game" && held ctest -L wine) >"$log" 2>&1 || true ;;
-        sid) held "$clone/scripts/chroot.sh" sid '^(play|binary)$' -j 2 >"$log" 2>&1 || true ;;
+        sid) KWEL_CHROOT_KEEP_BUILD=1 held "$clone/scripts/chroot.sh" sid '^(play|binary)$' -j 2 >"$log" 2>&1 || true ;;
         esac
         outcomes "$log" | sed "s/^/$part /" >>"$results"
         if ! outcomes "$log" | grep -qvE ' Passed$'; then
