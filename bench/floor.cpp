@@ -9,9 +9,9 @@
 // carrying on beside it under the game's frame round the field, the texts
 // made at the size they are shown.
 // The game's frame can cost no less than this one. Colours cost nothing to
-// draw, so the sprites and texts keep SFML's plain white (the HUD's outline
-// its plain black): the worn orthotic shows over the foot, where the game
-// draws it see-through. The frame round the field in fullscreen keeps its
+// draw, so the sprites and texts keep SFML's plain white (the outlines of
+// the HUD and the help their plain black): the worn orthotic shows over the
+// foot, where the game draws it see-through. The frame round the field in fullscreen keeps its
 // colours, as it is what tells the field from the floor beside it.
 
 #include "Assets.h"
@@ -170,8 +170,8 @@ bool loadScene(Scene& scene, bool help, bool fullscreen, sf::Vector2u screen)
     // A first run's HUD, ringed: every life, no score, no record.
     const unsigned hudSize = layout::hudCharacterSize;
     const float ring = layout::hudOutlineThickness;
-    setUpText(scene.help, layout::helpLines, layout::helpCharacterSize, 0, textScale,
-              {layout::helpX, layout::helpY});
+    setUpText(scene.help, layout::helpLines, layout::helpCharacterSize, layout::helpOutlineThickness,
+              textScale, {layout::helpX, layout::helpY});
     setUpText(scene.lives, layout::livesLabel + std::to_string(startingLives), hudSize, ring, textScale,
               {layout::livesX, layout::hudY});
     setUpText(scene.score, std::string(layout::scoreLabel) + "0", hudSize, ring, textScale,

@@ -2,6 +2,7 @@
 
 #include "Tuning.h"
 
+#include <SFML/Graphics/Text.hpp>
 #include <SFML/Graphics/Vertex.hpp>
 
 #include <cstdint>
@@ -126,6 +127,9 @@ inline constexpr const char* livesLabel = "Lives:";
 inline constexpr const char* scoreLabel = "Score:";
 inline constexpr const char* recordLabel = "Record:";
 inline constexpr unsigned hudCharacterSize = 25;
+// Drawn bold: the font's regular strokes are thin for small coloured letters
+// on a dark band.
+inline constexpr std::uint32_t hudStyle = sf::Text::Bold;
 // The dark ring round each HUD letter, in pixels of the field.
 inline constexpr float hudOutlineThickness = 2.5f;
 inline constexpr float hudY = fieldHeight - 30;
@@ -143,6 +147,9 @@ inline constexpr const char* helpLines = "Press SPACE bar to restart\n"
                                          "\n"
                                          "You can resize window.";
 inline constexpr unsigned helpCharacterSize = 30;
+// The help is white over the floor's grain: ringed dark as the HUD is, it
+// reads over the boards' light and dark streaks alike.
+inline constexpr float helpOutlineThickness = 2.0f;
 inline constexpr float helpX = 70;
 inline constexpr float helpY = fieldHeight / 3;
 

@@ -53,6 +53,7 @@ void setUpHud(sf::Text& text, const sf::Font& font, const char* label, std::int3
     refreshHud(text, label, value);
     text.setPosition(position);
     text.setCharacterSize(layout::hudCharacterSize);
+    text.setStyle(layout::hudStyle);
     text.setFillColor(hudColour);
     text.setOutlineColor(hudOutline);
     text.setOutlineThickness(layout::hudOutlineThickness);
@@ -65,6 +66,7 @@ void setUpPauseLine(sf::Text& text, const sf::Font& font, const char* line, floa
     text.setFont(font);
     text.setString(line);
     text.setCharacterSize(layout::hudCharacterSize);
+    text.setStyle(layout::hudStyle);
     text.setFillColor(hudColour);
     text.setOutlineColor(hudOutline);
     text.setOutlineThickness(layout::hudOutlineThickness);
@@ -201,6 +203,8 @@ void setUpTexts(KWELFoot& game)
     game.helpText.setString(layout::helpLines);
     game.helpText.setPosition({layout::helpX, layout::helpY});
     game.helpText.setCharacterSize(layout::helpCharacterSize);
+    game.helpText.setOutlineColor(hudOutline);
+    game.helpText.setOutlineThickness(layout::helpOutlineThickness);
 
     setUpHud(game.livesText, game.font, layout::livesLabel, game.lives, {layout::livesX, layout::hudY});
     setUpHud(game.scoreText, game.font, layout::scoreLabel, game.score, {layout::scoreX, layout::hudY});
@@ -256,7 +260,7 @@ void showTextsAtScale(KWELFoot& game, float scale)
     for (sf::Text* hud :
          {&game.livesText, &game.scoreText, &game.recordText, &game.pausedText, &game.playOnText})
         showTextAtScale(*hud, layout::hudCharacterSize, layout::hudOutlineThickness, scale);
-    showTextAtScale(game.helpText, layout::helpCharacterSize, 0, scale);
+    showTextAtScale(game.helpText, layout::helpCharacterSize, layout::helpOutlineThickness, scale);
 }
 
 // What stands for each part of a frame; the help only while no game runs.
