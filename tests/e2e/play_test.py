@@ -676,24 +676,24 @@ def fullscreen_and_back(play, window_manager, switch):
         switch(game)
         full = wait_for(lambda: game.geometry(game.find_window()), lambda g: g == (0, 0, 1920, 1080), DEADLINE,
                         "a window that covers the screen")
-        # The field 675 x 1080 in the middle, framed, the floor carrying on beside it: next to the frame (20 pixels
-        # wide, its shadow 11 more) as bright as at the field's edge, so that no seam shows, darker towards the
+        # The field 625 x 1000 in the middle, framed all round, the floor carrying on beyond the frame (29 pixels
+        # wide, its shadow 10 more) in shade, darker than the field's edges, and darker still towards the
         # screen's edges.
         screen = wait_for(lambda: game.look(game.find_window()),
-                          lambda s: hud_and_no_notice(s, (622, 0, 675, 1080)), DEADLINE,
-                          "the running game, fitted to the screen's height")
+                          lambda s: hud_and_no_notice(s, (647, 40, 625, 1000)), DEADLINE,
+                          "the running game, fitted to the screen's height with room for its frame")
 
         def brightness(left, right):
             """The median brightness between two columns (a pixel's channels added up)."""
             pixels = sorted(sum(screen.rgb(x, y)) for y in range(0, 1080, 4) for x in range(left, right, 2))
             return pixels[len(pixels) // 2]
 
-        field = brightness(625, 655), brightness(1265, 1295)
-        beside = brightness(570, 600), brightness(1335, 1365)
+        field = brightness(650, 680), brightness(1238, 1268)
+        beside = brightness(560, 590), brightness(1320, 1350)
         edges = brightness(0, 40), brightness(1880, 1920)
-        check(all(abs(b - f) < 0.1 * f and 8 < e < 0.75 * f for f, b, e in zip(field, beside, edges)),
-              f"the field's edges are {field} bright, the floor beside its frame {beside}, at the screen's edges"
-              f" {edges}: not the floor carried on round a frame")
+        check(all(8 < e < b < 0.75 * f for f, b, e in zip(field, beside, edges)),
+              f"the field's edges are {field} bright, the floor beyond its frame {beside}, at the screen's edges"
+              f" {edges}: not the floor carried on in shade round a frame")
         print(f"fullscreen: {full}")
 
         window = game.find_window()
@@ -724,8 +724,9 @@ def alt_enter(game):
 
 
 def case_fullscreen_and_back(play):
-    """F11 in a game: the field fills the screen's height, framed, the floor carries on beside it and the game runs
-    on; F11 again: the window as it was, paced at 60 frames a second, and the record file keeps its size."""
+    """F11 in a game: the field fills the screen's height but for its frame all round, the floor carries on in shade
+    beyond it and the game runs on; F11 again: the window as it was, paced at 60 frames a second, and the record
+    file keeps its size."""
     fullscreen_and_back(play, None, f11)
 
 
