@@ -83,16 +83,15 @@ def case_start_screen(play):
 
 
 def case_start_screen_hud_reads_on_a_plain_screenshot(play):
-    """The HUD reads by OCR from a plain screenshot of the start screen's bottom row, edge to edge, with no
-    ink picked: neither the mat beneath the HUD row nor the insole waiting on it adds anything of its own
-    to read. (OCR thresholds a whole page at once: on the light floor above, the HUD's dark band would be
-    taken for a picture.)"""
+    """The HUD reads by OCR from a plain screenshot of the start screen's HUD row, edge to edge, with no ink
+    picked: nothing beneath or about the letters adds anything of its own to read. (OCR thresholds a whole
+    page at once and lays it out as it finds it: above the HUD's dark band the light mat, with or without
+    the insole waiting on it, turns the band into a picture.)"""
     with play() as game:
         window = game.find_window()
         screen = start_screen(game, window)
-        width, height = field_size()
-        top = int(start_sprite("targetOrthotic")[1])
-        row = Picture(b"P6\n%d %d\n255\n" % (width, height - top) + screen.region((0, top, width, height)))
+        left, top, width, height = hud_band()
+        row = Picture(b"P6\n%d %d\n255\n" % (width, height - top) + screen.region((left, top, width, height)))
         lines = row.read_all()
         # With SFML 3's outlines OCR reads the end of a 0 as a full stop after it.
         words = [word.rstrip(".") for word in " ".join(lines).split()]
