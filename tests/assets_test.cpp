@@ -338,7 +338,7 @@ double distance(sf::Color a, sf::Color b)
 // beside the insole or through it; and the toes' skin and the cuff's denim are both there to be seen
 // (the pictures' script finds the worn foot by its toes). Skin is the foot picture's light pixels, denim
 // its blue ones. The toes end above the lowest third of the picture, clear of the HUD's band in the
-// bottom row: some 160 pixels of their skin show below the insole, and an insole reaching two rows
+// bottom row: some 180 pixels of their skin show below the insole, and an insole reaching two rows
 // further over them leaves fewer than 120.
 TEST_F(FootOnTheFloor, WornOrthoticCoversTheFootFromHeelToBallWithTheToesAndCuffShowing)
 {
