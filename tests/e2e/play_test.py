@@ -311,6 +311,13 @@ class Steering:
         moved = abs(after[0] - before[0]) if key in ("Left", "Right") else abs(after[1] - before[1])
         self.speed = (self.speed + min(max(moved / seconds, 45.0), 180.0)) / 2
 
+    def onto_target(self, x, y, target):
+        """Below the barrier: down to the target's row, then over the target (None where it cannot be seen)."""
+        if y < self.target_row - self.STEP:
+            self.move("Down", self.target_row - y, beyond=0.1)
+        elif target is not None:
+            self.move("Right" if target > x else "Left", target - x, beyond=0.1)
+
     def catch(self, timeout):
         """Plays until the first catch; returns what it saw and did.
 
@@ -340,11 +347,8 @@ class Steering:
             below = top + self.barb_height + self.STEP - y
             clearance = top - (y + self.foot_height)  # between the foot and the barrier; below 0 the foot is in the gap
             off = gap - self.foot_width / 2 - x  # from the middle of the gap
-            if below <= 0:  # down to the target's row, then over the target
-                if y < self.target_row - self.STEP:
-                    self.move("Down", self.target_row - y, beyond=0.1)
-                elif target is not None:
-                    self.move("Right" if target > x else "Left", target - x, beyond=0.1)
+            if below <= 0:
+                self.onto_target(x, y, target)
             elif abs(off) > 4 and 0 <= clearance < 25:  # a step could bring the barbs onto it: back up first
                 self.move("Up", 45 - clearance)
             elif abs(off) > 2:  # as near the middle as 3-pixel steps go
