@@ -109,8 +109,10 @@ float dressFullscreen(Scene& scene, sf::Vector2u screen)
         for (int column = left; column <= right; ++column) {
             if (row == 0 && column == 0)
                 continue;
-            const layout::Box copy{field.x * static_cast<float>(column), field.y * static_cast<float>(row),
-                                   field.x, field.y};
+            const bool upsideDown = row % 2 != 0;
+            const layout::Box copy{field.x * static_cast<float>(column),
+                                   field.y * static_cast<float>(upsideDown ? row + 1 : row), field.x,
+                                   upsideDown ? -field.y : field.y};
             place(scene.surroundings, scene.background, copy);
         }
     }

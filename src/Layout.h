@@ -224,8 +224,8 @@ inline constexpr float frameShadowWidth = 8;
 // the eye goes to: next to the frame its colours are multiplied by the
 // first, at the screen's edges by the second. The frame stands between the
 // field and the shaded floor, so no seam shows between them.
-inline const sf::Color surroundingsFrameShade(108, 108, 108);
-inline const sf::Color surroundingsEdgeShade(56, 56, 56);
+inline const sf::Color surroundingsFrameShade(96, 96, 96);
+inline const sf::Color surroundingsEdgeShade(48, 48, 48);
 
 // What is drawn over the floor beside the field on a screen whose edges lie
 // at `screen` in pixels of the field at its scale: the floor's shade, the

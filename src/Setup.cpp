@@ -226,7 +226,9 @@ void setUpTexts(KWELFoot& game)
 // The screen around the field: the field's pixels at the field's scale over
 // the whole screen, `screen` giving where the screen's edges lie in them,
 // with copies of the background laid round the field until they cover it,
-// and the frame round the field over them.
+// and the frame round the field over them. The copies above and below are
+// upside down, so that the floor above the field goes on from its top and
+// the mat's border below it from its bottom.
 void surround(KWELFoot& game, const layout::Box& screen)
 {
     game.frame = layout::fullscreenFrame(screen);
@@ -244,6 +246,10 @@ void surround(KWELFoot& game, const layout::Box& screen)
                 continue;
             sf::Sprite& copy = game.surroundings.emplace_back(*game.background);
             copy.move({field.x * static_cast<float>(column), field.y * static_cast<float>(row)});
+            if (row % 2 != 0) {
+                copy.scale({1, -1});
+                copy.move({0, field.y});
+            }
         }
     }
 }

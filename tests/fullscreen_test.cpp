@@ -149,7 +149,9 @@ TEST_F(Fullscreen, TheWholeFieldIsDrawnInItsOwnShapeFramedAllRoundWithTheFloorIn
     EXPECT_EQ(grey, framePoints) << "points of the frame that are not grey";
 
     // Beyond the frame and its shadow the background goes on at the field's
-    // scale, the next copy's left edge on the field's right edge and so on:
+    // scale, the next copy's left edge on the field's right edge and so on,
+    // the copies above and below the field upside down, meeting it top to
+    // top and bottom to bottom:
     // its colours all multiplied by one shade at each point, darker than the
     // field next to the frame, so that the lit field stands out, and darker
     // still at the screen's edges.
@@ -167,10 +169,12 @@ TEST_F(Fullscreen, TheWholeFieldIsDrawnInItsOwnShapeFramedAllRoundWithTheFloorIn
                 continue;
             const float fieldX = (px - fieldLeft) / scale, fieldY = (py - fieldTop) / scale;
             const float floorX = fieldX - 500 * std::floor(fieldX / 500);
-            const float floorY = fieldY - 800 * std::floor(fieldY / 800);
-            const sf::Color source =
-                sfml::pixel(floor, static_cast<unsigned>(floorX * floor.getSize().x / 500),
-                            static_cast<unsigned>(floorY * floor.getSize().y / 800));
+            const float copyRow = std::floor(fieldY / 800);
+            const float inCopy = fieldY - 800 * copyRow;
+            const float floorY = std::fmod(copyRow, 2.0f) == 0 ? inCopy : 800 - inCopy;
+            const sf::Color source = sfml::pixel(
+                floor, static_cast<unsigned>(floorX * floor.getSize().x / 500),
+                std::min(static_cast<unsigned>(floorY * floor.getSize().y / 800), floor.getSize().y - 1));
             const sf::Color seen = sfml::pixel(dressed, x, y);
             const int from[3] = {source.r, source.g, source.b}, to[3] = {seen.r, seen.g, seen.b};
             double across = 0, squared = 0;
