@@ -5,13 +5,13 @@
 // start-up cue, and each frame clears, draws the same seven sprites and texts
 // at the game's start-screen places and sizes, and displays. Nothing moves.
 // With --fullscreen it shows the whole screen as the game does after F11:
-// the field in its own shape, as large as fits, centred, the background
-// carrying on beside it under the game's frame round the field, the texts
-// made at the size they are shown.
+// the field in its own shape, centred, as large as leaves room for the
+// frame all round it, the background carrying on beyond it under the
+// game's frame round the field, the texts made at the size they are shown.
 // The game's frame can cost no less than this one. Colours cost nothing to
-// draw, so the sprites and texts keep SFML's plain white (the HUD's outline
-// its plain black): the worn orthotic shows over the foot, where the game
-// draws it see-through. The frame round the field in fullscreen keeps its
+// draw, so the sprites and texts keep SFML's plain white (the outlines of
+// the HUD and the help their plain black): the worn orthotic shows over the
+// foot, where the game draws it see-through. The frame round the field in fullscreen keeps its
 // colours, as it is what tells the field from the floor beside it.
 
 #include "Assets.h"
@@ -30,6 +30,7 @@
 #include <deque>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -81,35 +82,42 @@ void setUpText(sf::Text& text, const std::string& string, unsigned size, float o
     text.setPosition(position);
 }
 
-// The field on a screen of `screen` pixels, as large as fits in its own
-// shape and centred, with copies of the background laid round it until
+// The field on a screen of `screen` pixels, in its own shape and centred,
+// as large as the game shows it, with copies of the background laid round it until
 // they cover the screen and the frame round it. Returns how much the field
 // is enlarged.
 float dressFullscreen(Scene& scene, sf::Vector2u screen)
 {
     const sf::Vector2f field(layout::fieldWidth, layout::fieldHeight);
-    const float scale =
-        std::min(static_cast<float>(screen.x) / field.x, static_cast<float>(screen.y) / field.y);
-    // The share of the screen's width and height the field takes.
-    const sf::Vector2f share(field.x * scale / static_cast<float>(screen.x),
-                             field.y * scale / static_cast<float>(screen.y));
+    const sf::Vector2f size(screen);
+    const layout::Box shown = layout::fullscreenField(size);
     scene.fieldView = sf::View(sf::FloatRect({0, 0}, field));
-    scene.fieldView.setViewport(sf::FloatRect({(1 - share.x) * 0.5f, (1 - share.y) * 0.5f}, share));
-    scene.screenView = sf::View(scene.fieldView.getCenter(), {field.x / share.x, field.y / share.y});
+    scene.fieldView.setViewport(sf::FloatRect({shown.left / size.x, shown.top / size.y},
+                                              {shown.width / size.x, shown.height / size.y}));
+    const sf::Vector2f perPixel(field.x / shown.width, field.y / shown.height);
+    const layout::Box edges{-shown.left * perPixel.x, -shown.top * perPixel.y, size.x * perPixel.x,
+                            size.y * perPixel.y};
+    scene.screenView = sf::View(sf::FloatRect({edges.left, edges.top}, {edges.width, edges.height}));
 
-    const int across = static_cast<int>(std::ceil((1 / share.x - 1) * 0.5f));
-    const int down = static_cast<int>(std::ceil((1 / share.y - 1) * 0.5f));
-    for (int row = -down; row <= down; ++row) {
-        for (int column = -across; column <= across; ++column) {
+    const auto copies = [](float from, float length, float step) {
+        return std::pair(static_cast<int>(std::floor(from / step)),
+                         static_cast<int>(std::ceil((from + length) / step)) - 1);
+    };
+    const auto [left, right] = copies(edges.left, edges.width, field.x);
+    const auto [top, bottom] = copies(edges.top, edges.height, field.y);
+    for (int row = top; row <= bottom; ++row) {
+        for (int column = left; column <= right; ++column) {
             if (row == 0 && column == 0)
                 continue;
-            const layout::Box copy{field.x * static_cast<float>(column), field.y * static_cast<float>(row),
-                                   field.x, field.y};
+            const bool upsideDown = row % 2 != 0;
+            const layout::Box copy{field.x * static_cast<float>(column),
+                                   field.y * static_cast<float>(upsideDown ? row + 1 : row), field.x,
+                                   upsideDown ? -field.y : field.y};
             place(scene.surroundings, scene.background, copy);
         }
     }
-    scene.frame = layout::fullscreenFrame(scene.screenView.getSize());
-    return scale;
+    scene.frame = layout::fullscreenFrame(edges);
+    return shown.height / field.y;
 }
 
 // What stands for one part of the game's start screen, placed and sized as
@@ -170,8 +178,8 @@ bool loadScene(Scene& scene, bool help, bool fullscreen, sf::Vector2u screen)
     // A first run's HUD, ringed: every life, no score, no record.
     const unsigned hudSize = layout::hudCharacterSize;
     const float ring = layout::hudOutlineThickness;
-    setUpText(scene.help, layout::helpLines, layout::helpCharacterSize, 0, textScale,
-              {layout::helpX, layout::helpY});
+    setUpText(scene.help, layout::helpLines, layout::helpCharacterSize, layout::helpOutlineThickness,
+              textScale, {layout::helpX, layout::helpY});
     setUpText(scene.lives, layout::livesLabel + std::to_string(startingLives), hudSize, ring, textScale,
               {layout::livesX, layout::hudY});
     setUpText(scene.score, std::string(layout::scoreLabel) + "0", hudSize, ring, textScale,

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Takes the pictures in docs/ from the real game on a private X server:
 # play.gif (the first game's last descent through the gap to its first
-# catch, and the foot flown home wearing the insole, at 25 frames a second,
-# as large as stays under 2 MB),
+# catch, the foot brought over the insole and down into it, and flown home
+# wearing it, at 25 frames a second, as large as stays under 2 MB; a game
+# that lost a life before its catch is played again, anew),
 # start-screen.png, in-play.png, worn-magenta.png and worn-blue.png (the
 # insole worn after the first and the second catch) and fullscreen.png (the
 # 1920 x 1080 screen, at full size). Needs what `setup.sh screenshots`
@@ -35,13 +36,24 @@ from play_test import Steering
 binary, resources, docs = sys.argv[1:]
 
 
+class Landing(Steering):
+    """Steers for the first catch as the moving picture shows it: once below the barrier, over the target first
+    and then down onto it, so that the foot steps into the insole from above."""
+
+    def onto_target(self, x, y, target):
+        if target is not None and abs(target - x) >= self.STEP and y < self.target_row - self.STEP:
+            self.move("Right" if target > x else "Left", target - x)
+        else:
+            super().onto_target(x, y, target)
+
+
 class SecondCatch(Steering):
     """Steers for the second catch: the blue target, caught once the foot wears it above the bottom row (the
     next target is red). The foot is found by its toes, which show below the magenta insole worn by then as
     they do on the bare foot."""
 
     MAGENTA = target_colours(1)
-    TOES = 16  # rows of the toes that show below the worn insole
+    TOES = 12  # rows of the toes that show below the worn insole
 
     def _skin(self, screen):
         """The middle column of the toes and their lowest row (one of a few pixels, not a stray one of the
@@ -50,7 +62,7 @@ class SecondCatch(Steering):
         rows = collections.Counter(y for _, y in skin)
         lowest = max((y for y, count in rows.items() if count >= 4), default=0)
         toes = [x for x, y in skin if lowest - self.TOES < y <= lowest]
-        return (sum(toes) / len(toes), lowest) if len(toes) >= 100 else None
+        return (sum(toes) / len(toes), lowest) if len(toes) >= 60 else None
 
     def look(self):
         foot, target, barrier, _, stopped = super().look()
@@ -135,46 +147,56 @@ class Recording:
         shutil.rmtree(self.folder)
 
 
-with Game([binary], resources, sound="null") as game:
-    window = game.find_window()
-    game.focus(window)
-    time.sleep(1)
+# The moving picture shows a clean first game: one that lost a life before its catch is played again, anew.
+for attempt in range(1, 6):
+    with Game([binary], resources, sound="null") as game:
+        window = game.find_window()
+        game.focus(window)
+        time.sleep(1)
 
-    def shoot(name):
-        game.x("timeout", "20", "import", "-window", str(window), os.path.join(docs, name))
+        def shoot(name):
+            game.x("timeout", "20", "import", "-window", str(window), os.path.join(docs, name))
 
-    shoot("start-screen.png")
-    # The steering learns where the foot and the barrier are from the start screen.
-    first, second = Steering(game, window), SecondCatch(game, window)
+        shoot("start-screen.png")
+        # The steering learns where the foot and the barrier are from the start screen.
+        first, second = Landing(game, window), SecondCatch(game, window)
 
-    # The first game, recorded from SPACE to its first catch and the insole worn after it, the foot flown home;
-    # the picture of play is a frame of it on the way down, well above the barrier.
-    still_at = 2.2
-    recording = Recording(game, window, still_at)
-    game.hold("space", 0.3)
-    first.catch(120)
-    caught = recording.now()
-    time.sleep(2)
-    recording.stop()
-    recording.save_still(still_at, os.path.join(docs, "in-play.png"))
-    # The last descent to the catch, and the flight home.
-    gif = os.path.join(docs, "play.gif")
-    frames, seconds, scale = recording.save_gif(gif, caught - 7, 1900 * 1000)
-    recording.remove()
-    size = os.path.getsize(gif)
-    print(f"play.gif: {frames} frames, {seconds:.1f} s, at {scale} %, {size} bytes")
-    check(seconds >= 4 and size < 2000 * 1000, "play.gif is shorter than 4 s or larger than 2 MB")
-    shoot("worn-magenta.png")
+        # The first game, recorded from SPACE to its first catch and the insole worn after it, the foot flown
+        # home; the picture of play is a frame of it on the way down, well above the barrier.
+        still_at = 2.2
+        recording = Recording(game, window, still_at)
+        game.hold("space", 0.3)
+        first.catch(120)
+        caught = recording.now()
+        time.sleep(2)
+        recording.stop()
+        lives = game.look(window).hud("Lives")
+        if lives != "Lives:5":
+            print(f"game {attempt} lost a life before its first catch ({lives}): playing another")
+            recording.remove()
+            continue
+        recording.save_still(still_at, os.path.join(docs, "in-play.png"))
+        # The last descent to the catch, and the flight home.
+        gif = os.path.join(docs, "play.gif")
+        frames, seconds, scale = recording.save_gif(gif, caught - 7, 1900 * 1000)
+        recording.remove()
+        size = os.path.getsize(gif)
+        print(f"play.gif: {frames} frames, {seconds:.1f} s, at {scale} %, {size} bytes")
+        check(seconds >= 4 and size < 2000 * 1000, "play.gif is shorter than 4 s or larger than 2 MB")
+        shoot("worn-magenta.png")
 
-    second.catch(120)
-    time.sleep(1.5)
-    shoot("worn-blue.png")
+        second.catch(120)
+        time.sleep(1.5)
+        shoot("worn-blue.png")
 
-    game.hold("F11", 0.1)
-    time.sleep(1.5)
-    window = game.find_window()
-    shoot("fullscreen.png")
-    code = game.quit_with_escape(window)
-    check(code == 0, f"the game ended with exit code {code}")
+        game.hold("F11", 0.1)
+        time.sleep(1.5)
+        window = game.find_window()
+        shoot("fullscreen.png")
+        code = game.quit_with_escape(window)
+        check(code == 0, f"the game ended with exit code {code}")
+        break
+else:
+    check(False, "five games in a row lost a life before their first catch")
 EOF
 echo "wrote $root/docs/play.gif, start-screen.png, in-play.png, worn-magenta.png, worn-blue.png and fullscreen.png"

@@ -224,9 +224,9 @@ void refreshHud(sf::Text& text, const char* label, std::int32_t value);
 // window anew for either.
 void switchFullscreen(KWELFoot& game);
 // Shows the whole play-field in a window or screen of `size` pixels:
-// stretched over a window, or in fullscreen as large as fits in its own
-// shape, centred, with the floor carrying on beside it and the texts drawn
-// at the size they are shown.
+// stretched over a window, or in fullscreen in its own shape, centred, as
+// large as leaves room for the frame all round it, with the floor carrying on
+// beyond the frame and the texts drawn at the size they are shown.
 void fitView(KWELFoot& game, sf::Vector2u size);
 
 // The first value of every field of the game object but the window, the

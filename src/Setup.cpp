@@ -53,6 +53,7 @@ void setUpHud(sf::Text& text, const sf::Font& font, const char* label, std::int3
     refreshHud(text, label, value);
     text.setPosition(position);
     text.setCharacterSize(layout::hudCharacterSize);
+    text.setStyle(layout::hudStyle);
     text.setFillColor(hudColour);
     text.setOutlineColor(hudOutline);
     text.setOutlineThickness(layout::hudOutlineThickness);
@@ -65,6 +66,7 @@ void setUpPauseLine(sf::Text& text, const sf::Font& font, const char* line, floa
     text.setFont(font);
     text.setString(line);
     text.setCharacterSize(layout::hudCharacterSize);
+    text.setStyle(layout::hudStyle);
     text.setFillColor(hudColour);
     text.setOutlineColor(hudOutline);
     text.setOutlineThickness(layout::hudOutlineThickness);
@@ -201,6 +203,8 @@ void setUpTexts(KWELFoot& game)
     game.helpText.setString(layout::helpLines);
     game.helpText.setPosition({layout::helpX, layout::helpY});
     game.helpText.setCharacterSize(layout::helpCharacterSize);
+    game.helpText.setOutlineColor(hudOutline);
+    game.helpText.setOutlineThickness(layout::helpOutlineThickness);
 
     setUpHud(game.livesText, game.font, layout::livesLabel, game.lives, {layout::livesX, layout::hudY});
     setUpHud(game.scoreText, game.font, layout::scoreLabel, game.score, {layout::scoreX, layout::hudY});
@@ -220,22 +224,32 @@ void setUpTexts(KWELFoot& game)
 }
 
 // The screen around the field: the field's pixels at the field's scale over
-// the whole screen, `shown` of them, with copies of the background laid
-// beside the field (and above and below it, on a screen taller than wide)
-// until they cover it, and the frame round the field over them.
-void surround(KWELFoot& game, sf::Vector2f shown)
+// the whole screen, `screen` giving where the screen's edges lie in them,
+// with copies of the background laid round the field until they cover it,
+// and the frame round the field over them. The copies above and below are
+// upside down, so that the floor above the field goes on from its top and
+// the mat's border below it from its bottom.
+void surround(KWELFoot& game, const layout::Box& screen)
 {
-    game.frame = layout::fullscreenFrame(shown);
+    game.frame = layout::fullscreenFrame(screen);
+    game.screenView = sf::View(sf::FloatRect({screen.left, screen.top}, {screen.width, screen.height}));
     const sf::Vector2f field(static_cast<float>(game.fieldWidth), static_cast<float>(game.fieldHeight));
-    game.screenView.setSize(shown);
-    const int across = static_cast<int>(std::ceil((shown.x / field.x - 1) * 0.5f));
-    const int down = static_cast<int>(std::ceil((shown.y / field.y - 1) * 0.5f));
-    for (int row = -down; row <= down; ++row) {
-        for (int column = -across; column <= across; ++column) {
+    const auto copies = [](float from, float length, float size) {
+        return std::pair(static_cast<int>(std::floor(from / size)),
+                         static_cast<int>(std::ceil((from + length) / size)) - 1);
+    };
+    const auto [left, right] = copies(screen.left, screen.width, field.x);
+    const auto [top, bottom] = copies(screen.top, screen.height, field.y);
+    for (int row = top; row <= bottom; ++row) {
+        for (int column = left; column <= right; ++column) {
             if (row == 0 && column == 0)
                 continue;
             sf::Sprite& copy = game.surroundings.emplace_back(*game.background);
             copy.move({field.x * static_cast<float>(column), field.y * static_cast<float>(row)});
+            if (row % 2 != 0) {
+                copy.scale({1, -1});
+                copy.move({0, field.y});
+            }
         }
     }
 }
@@ -256,7 +270,7 @@ void showTextsAtScale(KWELFoot& game, float scale)
     for (sf::Text* hud :
          {&game.livesText, &game.scoreText, &game.recordText, &game.pausedText, &game.playOnText})
         showTextAtScale(*hud, layout::hudCharacterSize, layout::hudOutlineThickness, scale);
-    showTextAtScale(game.helpText, layout::helpCharacterSize, 0, scale);
+    showTextAtScale(game.helpText, layout::helpCharacterSize, layout::helpOutlineThickness, scale);
 }
 
 // What stands for each part of a frame; the help only while no game runs.
@@ -316,11 +330,14 @@ void fitView(KWELFoot& game, sf::Vector2u size)
     float scale = 1;
     if (game.fullscreen) {
         // A tall field stretched over a wide screen could not be played.
-        scale = std::min(static_cast<float>(size.x) / fieldWidth, static_cast<float>(size.y) / fieldHeight);
-        const float width = fieldWidth * scale / static_cast<float>(size.x);
-        const float height = fieldHeight * scale / static_cast<float>(size.y);
-        game.fieldView.setViewport(sf::FloatRect({(1 - width) * 0.5f, (1 - height) * 0.5f}, {width, height}));
-        surround(game, {fieldWidth / width, fieldHeight / height});
+        const sf::Vector2f screen(size);
+        const layout::Box shown = layout::fullscreenField(screen);
+        scale = shown.height / fieldHeight;
+        game.fieldView.setViewport(sf::FloatRect({shown.left / screen.x, shown.top / screen.y},
+                                                 {shown.width / screen.x, shown.height / screen.y}));
+        const sf::Vector2f perPixel(fieldWidth / shown.width, fieldHeight / shown.height);
+        surround(game, {-shown.left * perPixel.x, -shown.top * perPixel.y, screen.x * perPixel.x,
+                        screen.y * perPixel.y});
     }
     showTextsAtScale(game, scale);
     game.window->setView(game.fieldView);

@@ -336,8 +336,10 @@ double distance(sf::Color a, sf::Color b)
 // shows with the insole over it (a pixel more like the bare foot than like the insole lying on the bare
 // floor), it is the trouser cuff above the insole or the toes below its front edge, never the foot
 // beside the insole or through it; and the toes' skin and the cuff's denim are both there to be seen
-// (the play tests find the worn foot by its toes). Skin is the foot picture's light pixels, denim its
-// blue ones.
+// (the pictures' script finds the worn foot by its toes). Skin is the foot picture's light pixels, denim
+// its blue ones. The toes end above the lowest third of the picture, clear of the HUD's band in the
+// bottom row: some 180 pixels of their skin show below the insole, and an insole reaching two rows
+// further over them leaves fewer than 120.
 TEST_F(FootOnTheFloor, WornOrthoticCoversTheFootFromHeelToBallWithTheToesAndCuffShowing)
 {
     const sf::Image foot = footTexture.copyToImage();
@@ -386,7 +388,7 @@ TEST_F(FootOnTheFloor, WornOrthoticCoversTheFootFromHeelToBallWithTheToesAndCuff
             << "tint " << describe(tint)
             << ": pixels of the foot beside the insole or through it, the first at " << first.x << ","
             << first.y;
-        EXPECT_GE(toes, 300u) << "tint " << describe(tint) << ": pixels of the toes' skin in sight";
+        EXPECT_GE(toes, 120u) << "tint " << describe(tint) << ": pixels of the toes' skin in sight";
         EXPECT_GE(cuff, 200u) << "tint " << describe(tint) << ": pixels of the cuff in sight";
     }
 }
@@ -470,6 +472,25 @@ TEST_F(BackgroundAsset, HudBandIsPlain)
     for (int i = 0; i < 3; ++i)
         EXPECT_LE(most[i] - least[i], 6) << names[i] << " from " << +least[i] << " to " << +most[i]
                                          << " in rows " << top << " to " << playFieldHeight - 1;
+}
+
+// The foot comes down to the bottom row of the field, its box's top edge on the target's row: its toes stop
+// above the HUD's band, so that the foot stays in the field and off the letters.
+TEST_F(BackgroundAsset, TheFootInTheBottomRowStaysAboveTheHudsBand)
+{
+    sf::Image foot;
+    ASSERT_TRUE(foot.loadFromFile(resource(assets::foot)));
+    ASSERT_EQ(foot.getSize(), sf::Vector2u(100, 100)) << "drawn pixel for pixel";
+    int lowest = -1;
+    for (unsigned y = 0; y < foot.getSize().y; ++y)
+        for (unsigned x = 0; x < foot.getSize().x; ++x)
+            if (sfml::pixel(foot, x, y).a > 230)
+                lowest = static_cast<int>(y);
+    ASSERT_GE(lowest, 0) << "no opaque foot";
+    const float row = layout::targetRowY(playFieldHeight, footSize);
+    EXPECT_LT(row + static_cast<float>(lowest), static_cast<float>(top))
+        << "the foot's lowest opaque row " << lowest << " on the field's row " << row + lowest
+        << ", the HUD's band from row " << top;
 }
 
 // Against every pixel of the band the cyan text keeps WCAG 2's 7:1 for text, and the red highlight,

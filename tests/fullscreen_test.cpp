@@ -1,7 +1,8 @@
 // Fullscreen: F11 or Alt+Enter shows the whole play-field on the whole
-// screen, in its own shape, framed, with the floor carrying on beside it and
-// the texts drawn at the size they are shown; the second press brings the
-// window back as it was. The record file keeps the window's size.
+// screen, in its own shape, framed all round, with the floor carrying on in
+// shade beyond the frame and the texts drawn at the size they are shown; the
+// second press brings the window back as it was. The record file keeps the
+// window's size.
 
 #include "GameTest.h"
 #include "Layout.h"
@@ -19,10 +20,14 @@ using Key = sf::Keyboard::Key;
 
 namespace {
 
-// The tests' X server has a screen of 1920 x 1080: the 500 x 800 field is
-// shown 675 x 1080, 622.5 pixels from either side.
+// The tests' X server has a screen of 1920 x 1080: the 500 x 800 field and
+// the 32 pixels of it kept round it for the frame fill the screen's height,
+// so the field is shown 625 x 1000, on whole pixels, 647 from the left and
+// 40 from the top (on the screen's pixels 647 to 1271 and 40 to 1039).
 const sf::Vector2u screen(1920, 1080);
-const sfml::Edges letterbox{622.5f / 1920, 0, 675.0f / 1920, 1};
+const sfml::Edges letterbox{647.0f / 1920, 40.0f / 1080, 625.0f / 1920, 1000.0f / 1080};
+const float scale = 1.25f;
+const float fieldLeft = 647, fieldTop = 40, fieldRight = fieldLeft + 625, fieldBottom = fieldTop + 1000;
 const sfml::Edges wholeWindow{0, 0, 1, 1};
 
 void expectView(const sf::RenderWindow& window, const sfml::Edges& viewport)
@@ -96,7 +101,7 @@ TEST_F(Fullscreen, F11AndAltEnterFillTheScreenAndComeBackWithTheWindowsSizeKept)
     EXPECT_EQ(folder.read("KWEL_Pebblor.CFG"), savedSettings(320, 480, 0));
 }
 
-TEST_F(Fullscreen, TheWholeFieldIsDrawnInItsOwnShapeFramedWithTheFloorCarryingOnBesideIt)
+TEST_F(Fullscreen, TheWholeFieldIsDrawnInItsOwnShapeFramedAllRoundWithTheFloorInShadeBeyond)
 {
     start();
     sf::Image shown;
@@ -107,54 +112,69 @@ TEST_F(Fullscreen, TheWholeFieldIsDrawnInItsOwnShapeFramedWithTheFloorCarryingOn
     const sf::Image dressed = shown;
 
     // The field's pixels are the game's: without the floor and the frame
-    // beside it, the field is drawn the same to the last pixel.
+    // beyond it, the field is drawn the same to the last pixel.
     game->surroundings.clear();
     game->frame.clear();
     game->render();
     long changed = 0;
-    for (unsigned y = 0; y < screen.y; ++y)
-        for (unsigned x = 623; x <= 1297; ++x)
+    for (unsigned y = 40; y < 1040; ++y)
+        for (unsigned x = 647; x <= 1271; ++x)
             changed += sfml::pixel(dressed, x, y) != sfml::pixel(shown, x, y);
     EXPECT_EQ(changed, 0) << "pixels of the field changed by what is drawn beside it";
 
-    // Round the field, a steel frame: grey where the floor is brown and the
-    // mat beige, on both sides and all the way down, so that the barrier
-    // ends under it.
-    const float scale = 1080.0f / 800;
-    const float fieldLeft = (1920 - 500 * scale) / 2;
+    // Round the field, on all four sides and all the way along each, a
+    // steel frame: grey where the floor is brown and the mat beige, and
+    // lighter than the HUD's band in shade, so that the barrier ends under
+    // it and no floor meets the field. (Its edges, inside and out, are a
+    // line of near black.)
     const float frame = layout::frameWidth() * scale;
-    long framePoints = 0, steel = 0;
-    for (unsigned y = 0; y < screen.y; ++y)
-        for (float out = 1.5f; out < frame - 1; out += 1) {
-            for (const float x : {fieldLeft - out, 1920 - fieldLeft + out}) {
-                const sf::Color c = sfml::pixel(dressed, static_cast<unsigned>(x), y);
+    const auto steel = [&](float x, float y) {
+        const sf::Color c = sfml::pixel(dressed, static_cast<unsigned>(x), static_cast<unsigned>(y));
+        const int most = std::max({c.r, c.g, c.b});
+        return most - std::min({c.r, c.g, c.b}) <= 30 && most >= 20;
+    };
+    long framePoints = 0, grey = 0;
+    for (float out = 1.5f; out < frame - 2; out += 1) {
+        for (float y = fieldTop - out; y < fieldBottom + out; y += 1)
+            for (const float x : {fieldLeft - out, fieldRight + out}) {
                 ++framePoints;
-                steel += std::max({c.r, c.g, c.b}) - std::min({c.r, c.g, c.b}) <= 30;
+                grey += steel(x, y);
             }
-        }
-    EXPECT_EQ(steel, framePoints) << "points of the frame that are not grey";
+        for (float x = fieldLeft - out; x < fieldRight + out; x += 1)
+            for (const float y : {fieldTop - out, fieldBottom + out}) {
+                ++framePoints;
+                grey += steel(x, y);
+            }
+    }
+    EXPECT_EQ(grey, framePoints) << "points of the frame that are not grey";
 
     // Beyond the frame and its shadow the background goes on at the field's
-    // scale, the next copy's left edge on the field's right edge and so on:
-    // its colours all multiplied by one shade at each point, which is the
-    // field's own brightness next to the frame, so no seam shows there, and
-    // darkens towards the screen's edges.
+    // scale, the next copy's left edge on the field's right edge and so on,
+    // the copies above and below the field upside down, meeting it top to
+    // top and bottom to bottom:
+    // its colours all multiplied by one shade at each point, darker than the
+    // field next to the frame, so that the lit field stands out, and darker
+    // still at the screen's edges.
     const sf::Image floor = game->backgroundTexture.copyToImage();
     const float beyond = frame + layout::frameShadowWidth * scale;
+    const double frameShade = layout::surroundingsFrameShade.r / 255.0;
     const double edgeShade = layout::surroundingsEdgeShade.r / 255.0;
     long compared = 0, matching = 0;
     std::vector<double> nextToTheFrame, atTheEdges;
     for (unsigned y = 3; y < screen.y; y += 7) {
         for (unsigned x = 2; x < screen.x; x += 7) {
-            const float px = static_cast<float>(x) + 0.5f;
-            if (px > fieldLeft - beyond && px < 1920 - fieldLeft + beyond)
+            const float px = static_cast<float>(x) + 0.5f, py = static_cast<float>(y) + 0.5f;
+            if (px > fieldLeft - beyond && px < fieldRight + beyond && py > fieldTop - beyond &&
+                py < fieldBottom + beyond)
                 continue;
-            const float fieldX = (px - fieldLeft) / scale;
+            const float fieldX = (px - fieldLeft) / scale, fieldY = (py - fieldTop) / scale;
             const float floorX = fieldX - 500 * std::floor(fieldX / 500);
-            const float floorY = (static_cast<float>(y) + 0.5f) / scale;
-            const sf::Color source =
-                sfml::pixel(floor, static_cast<unsigned>(floorX * floor.getSize().x / 500),
-                            static_cast<unsigned>(floorY * floor.getSize().y / 800));
+            const float copyRow = std::floor(fieldY / 800);
+            const float inCopy = fieldY - 800 * copyRow;
+            const float floorY = std::fmod(copyRow, 2.0f) == 0 ? inCopy : 800 - inCopy;
+            const sf::Color source = sfml::pixel(
+                floor, static_cast<unsigned>(floorX * floor.getSize().x / 500),
+                std::min(static_cast<unsigned>(floorY * floor.getSize().y / 800), floor.getSize().y - 1));
             const sf::Color seen = sfml::pixel(dressed, x, y);
             const int from[3] = {source.r, source.g, source.b}, to[3] = {seen.r, seen.g, seen.b};
             double across = 0, squared = 0;
@@ -165,33 +185,33 @@ TEST_F(Fullscreen, TheWholeFieldIsDrawnInItsOwnShapeFramedWithTheFloorCarryingOn
             if (squared < 40 * 40)
                 continue; // too dark to tell a shade by
             const double shade = across / squared;
-            bool near = shade > edgeShade - 0.03 && shade < 1.03;
+            bool near = shade > edgeShade - 0.03 && shade < frameShade + 0.03;
             for (int c = 0; c < 3; ++c)
                 near = near && std::abs(to[c] - shade * from[c]) <= 4;
             ++compared;
             matching += near;
             const float fromTheFrame =
-                std::min(std::abs(px - (fieldLeft - beyond)), std::abs(px - (1920 - fieldLeft + beyond)));
-            if (fromTheFrame < 20)
+                std::min(std::abs(px - (fieldLeft - beyond)), std::abs(px - (fieldRight + beyond)));
+            if (fromTheFrame < 20 && py > fieldTop && py < fieldBottom)
                 nextToTheFrame.push_back(shade);
             if (px < 20 || px > 1900)
                 atTheEdges.push_back(shade);
         }
     }
     ASSERT_GT(compared, 15000);
-    EXPECT_GT(matching, compared * 97 / 100) << matching << " of " << compared << " points beside the field";
+    EXPECT_GT(matching, compared * 97 / 100) << matching << " of " << compared << " points beyond the frame";
     ASSERT_FALSE(nextToTheFrame.empty());
     ASSERT_FALSE(atTheEdges.empty());
     const auto middle = [](std::vector<double> shades) {
         std::nth_element(shades.begin(), shades.begin() + shades.size() / 2, shades.end());
         return shades[shades.size() / 2];
     };
-    EXPECT_GT(middle(nextToTheFrame), 0.95) << "as bright as the field next to the frame";
-    EXPECT_LT(middle(atTheEdges), edgeShade + 0.05) << "darkened at the screen's edges";
-    EXPECT_LT(layout::surroundingsEdgeShade.r, 160) << "darkened";
+    EXPECT_LT(middle(nextToTheFrame), 0.6) << "in shade next to the frame";
+    EXPECT_GT(middle(nextToTheFrame), middle(atTheEdges) + 0.05) << "darker towards the screen's edges";
+    EXPECT_LT(middle(atTheEdges), edgeShade + 0.05) << "as dark as the screen's edges are shaded";
 
     // The HUD's cyan along the field's bottom, the help text's white in its
-    // middle, each inside the field, scaled by 1.35.
+    // middle, each inside the field, scaled by 1.25.
     unsigned cyanLeft = screen.x, cyanRight = 0, cyanTop = screen.y, whiteRows = 0;
     for (unsigned y = 0; y < screen.y; ++y) {
         bool whiteInRow = false;
@@ -206,14 +226,14 @@ TEST_F(Fullscreen, TheWholeFieldIsDrawnInItsOwnShapeFramedWithTheFloorCarryingOn
         }
         whiteRows += whiteInRow;
     }
-    EXPECT_GE(cyanLeft, 623u);
-    EXPECT_LE(cyanRight, 1297u);
-    EXPECT_GT(cyanTop, 1020u) << "the HUD stands at the field's bottom";
-    EXPECT_GT(whiteRows, 200u) << "the help text shows";
+    EXPECT_GE(cyanLeft, 647u);
+    EXPECT_LE(cyanRight, 1271u);
+    EXPECT_GT(cyanTop, 1000u) << "the HUD stands at the field's bottom";
+    EXPECT_GT(whiteRows, 150u) << "the help text shows";
 }
 
 // A text stretched by the view shows blurred glyphs: in fullscreen each is
-// drawn at the size it is shown (1.35 times, on the 1080 pixels of the
+// drawn at the size it is shown (1.25 times, on the 1080 pixels of the
 // tests' screen), scaled back, in the same place and as large; back in the
 // window, and in a window resized, at its own size.
 TEST_F(Fullscreen, TextsAreDrawnAtTheSizeTheyAreShown)
@@ -226,9 +246,9 @@ TEST_F(Fullscreen, TextsAreDrawnAtTheSizeTheyAreShown)
         unsigned fullscreenSize;
     };
     const Row rows[] = {
-        {"lives", game->livesText, 25, 34},   {"score", game->scoreText, 25, 34},
-        {"record", game->recordText, 25, 34}, {"help", game->helpText, 30, 41},
-        {"paused", game->pausedText, 25, 34}, {"play on", game->playOnText, 25, 34},
+        {"lives", game->livesText, 25, 31},   {"score", game->scoreText, 25, 31},
+        {"record", game->recordText, 25, 31}, {"help", game->helpText, 30, 38},
+        {"paused", game->pausedText, 25, 31}, {"play on", game->playOnText, 25, 31},
     };
     std::vector<sfml::Edges> windowed;
     for (const Row& row : rows)

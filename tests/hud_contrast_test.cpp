@@ -1,7 +1,8 @@
 // The HUD reads wherever the target orthotic stands: it wanders along the
 // bottom row, under the HUD's texts, in every tint of the palette. Each
 // letter is ringed dark, so that cyan over magenta or red over red still
-// stands out.
+// stands out. The help's white letters are ringed as well, so that they
+// read over the light floor's grain.
 
 #include "GameTest.h"
 #include "Layout.h"
@@ -91,4 +92,36 @@ TEST_F(HudContrast, EveryHudTextReadsOverAnOrthoticOfEveryTint)
             EXPECT_GE(ratios[ratios.size() / 2], 4.5);
         }
     }
+}
+
+// The start screen's help over the floor: each of its white letters' pixels
+// is held against the darkest pixel within two of it, as the HUD's are, and
+// the median keeps 4.5 : 1. Without the ring it keeps some 3.7 : 1.
+TEST_F(HudContrast, TheHelpReadsOverTheFloor)
+{
+    start(FullSizeWindow);
+    sf::Image shown;
+    keepEachFrameIn(shown);
+    game->render();
+
+    const sfml::Edges help = sfml::edges(game->helpText.getGlobalBounds());
+    const auto left = static_cast<unsigned>(help.left), top = static_cast<unsigned>(help.top);
+    const auto right = std::min(static_cast<unsigned>(help.left + help.width), shown.getSize().x - 2);
+    const auto bottom = std::min(static_cast<unsigned>(help.top + help.height), shown.getSize().y - 2);
+    std::vector<double> ratios;
+    for (unsigned y = top; y < bottom; ++y)
+        for (unsigned x = left; x < right; ++x) {
+            const sf::Color c = sfml::pixel(shown, x, y);
+            if (c.r < 240 || c.g < 240 || c.b < 240)
+                continue;
+            sf::Color darkest = sf::Color::White;
+            for (unsigned ny = y - 2; ny <= y + 2; ++ny)
+                for (unsigned nx = x - 2; nx <= x + 2; ++nx)
+                    if (luminance(sfml::pixel(shown, nx, ny)) < luminance(darkest))
+                        darkest = sfml::pixel(shown, nx, ny);
+            ratios.push_back(contrast(sf::Color::White, darkest));
+        }
+    ASSERT_GT(ratios.size(), 2000u) << "the help's letters are found";
+    std::nth_element(ratios.begin(), ratios.begin() + ratios.size() / 2, ratios.end());
+    EXPECT_GE(ratios[ratios.size() / 2], 4.5);
 }

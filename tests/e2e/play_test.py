@@ -83,16 +83,15 @@ def case_start_screen(play):
 
 
 def case_start_screen_hud_reads_on_a_plain_screenshot(play):
-    """The HUD reads by OCR from a plain screenshot of the start screen's bottom row, edge to edge, with no
-    ink picked: neither the mat beneath the HUD row nor the insole waiting on it adds anything of its own
-    to read. (OCR thresholds a whole page at once: on the light floor above, the HUD's dark band would be
-    taken for a picture.)"""
+    """The HUD reads by OCR from a plain screenshot of the start screen's HUD row, edge to edge, with no ink
+    picked: nothing beneath or about the letters adds anything of its own to read. (OCR thresholds a whole
+    page at once and lays it out as it finds it: above the HUD's dark band the light mat, with or without
+    the insole waiting on it, turns the band into a picture.)"""
     with play() as game:
         window = game.find_window()
         screen = start_screen(game, window)
-        width, height = field_size()
-        top = int(start_sprite("targetOrthotic")[1])
-        row = Picture(b"P6\n%d %d\n255\n" % (width, height - top) + screen.region((0, top, width, height)))
+        left, top, width, height = hud_band()
+        row = Picture(b"P6\n%d %d\n255\n" % (width, height - top) + screen.region((left, top, width, height)))
         lines = row.read_all()
         # With SFML 3's outlines OCR reads the end of a 0 as a full stop after it.
         words = [word.rstrip(".") for word in " ".join(lines).split()]
@@ -313,6 +312,13 @@ class Steering:
         moved = abs(after[0] - before[0]) if key in ("Left", "Right") else abs(after[1] - before[1])
         self.speed = (self.speed + min(max(moved / seconds, 45.0), 180.0)) / 2
 
+    def onto_target(self, x, y, target):
+        """Below the barrier: down to the target's row, then over the target (None where it cannot be seen)."""
+        if y < self.target_row - self.STEP:
+            self.move("Down", self.target_row - y, beyond=0.1)
+        elif target is not None:
+            self.move("Right" if target > x else "Left", target - x, beyond=0.1)
+
     def catch(self, timeout):
         """Plays until the first catch; returns what it saw and did.
 
@@ -342,11 +348,8 @@ class Steering:
             below = top + self.barb_height + self.STEP - y
             clearance = top - (y + self.foot_height)  # between the foot and the barrier; below 0 the foot is in the gap
             off = gap - self.foot_width / 2 - x  # from the middle of the gap
-            if below <= 0:  # down to the target's row, then over the target
-                if y < self.target_row - self.STEP:
-                    self.move("Down", self.target_row - y, beyond=0.1)
-                elif target is not None:
-                    self.move("Right" if target > x else "Left", target - x, beyond=0.1)
+            if below <= 0:
+                self.onto_target(x, y, target)
             elif abs(off) > 4 and 0 <= clearance < 25:  # a step could bring the barbs onto it: back up first
                 self.move("Up", 45 - clearance)
             elif abs(off) > 2:  # as near the middle as 3-pixel steps go
@@ -681,24 +684,24 @@ def fullscreen_and_back(play, window_manager, switch):
         switch(game)
         full = wait_for(lambda: game.geometry(game.find_window()), lambda g: g == (0, 0, 1920, 1080), DEADLINE,
                         "a window that covers the screen")
-        # The field 675 x 1080 in the middle, framed, the floor carrying on beside it: next to the frame (20 pixels
-        # wide, its shadow 11 more) as bright as at the field's edge, so that no seam shows, darker towards the
+        # The field 625 x 1000 in the middle, framed all round, the floor carrying on beyond the frame (29 pixels
+        # wide, its shadow 10 more) in shade, darker than the field's edges, and darker still towards the
         # screen's edges.
         screen = wait_for(lambda: game.look(game.find_window()),
-                          lambda s: hud_and_no_notice(s, (622, 0, 675, 1080)), DEADLINE,
-                          "the running game, fitted to the screen's height")
+                          lambda s: hud_and_no_notice(s, (647, 40, 625, 1000)), DEADLINE,
+                          "the running game, fitted to the screen's height with room for its frame")
 
         def brightness(left, right):
             """The median brightness between two columns (a pixel's channels added up)."""
             pixels = sorted(sum(screen.rgb(x, y)) for y in range(0, 1080, 4) for x in range(left, right, 2))
             return pixels[len(pixels) // 2]
 
-        field = brightness(625, 655), brightness(1265, 1295)
-        beside = brightness(570, 600), brightness(1335, 1365)
+        field = brightness(650, 680), brightness(1238, 1268)
+        beside = brightness(560, 590), brightness(1320, 1350)
         edges = brightness(0, 40), brightness(1880, 1920)
-        check(all(abs(b - f) < 0.1 * f and 8 < e < 0.75 * f for f, b, e in zip(field, beside, edges)),
-              f"the field's edges are {field} bright, the floor beside its frame {beside}, at the screen's edges"
-              f" {edges}: not the floor carried on round a frame")
+        check(all(8 < e < b < 0.75 * f for f, b, e in zip(field, beside, edges)),
+              f"the field's edges are {field} bright, the floor beyond its frame {beside}, at the screen's edges"
+              f" {edges}: not the floor carried on in shade round a frame")
         print(f"fullscreen: {full}")
 
         window = game.find_window()
@@ -729,8 +732,9 @@ def alt_enter(game):
 
 
 def case_fullscreen_and_back(play):
-    """F11 in a game: the field fills the screen's height, framed, the floor carries on beside it and the game runs
-    on; F11 again: the window as it was, paced at 60 frames a second, and the record file keeps its size."""
+    """F11 in a game: the field fills the screen's height but for its frame all round, the floor carries on in shade
+    beyond it and the game runs on; F11 again: the window as it was, paced at 60 frames a second, and the record
+    file keeps its size."""
     fullscreen_and_back(play, None, f11)
 
 
