@@ -1,7 +1,11 @@
 #include "SfmlCompat.h"
 
+#include <SFML/System/Clock.hpp>
+#include <SFML/System/Sleep.hpp>
 #include <SFML/Window/Event.hpp>
 #include <SFML/Window/VideoMode.hpp>
+
+#include <algorithm>
 
 namespace sfml {
 
@@ -101,34 +105,56 @@ float rotationOf(const sf::Sprite& sprite)
     return sprite.getRotation().asDegrees();
 }
 
+namespace {
+
+GameEvent translate(const sf::Event& polled)
+{
+    GameEvent event;
+    if (polled.is<sf::Event::Closed>()) {
+        event.type = GameEvent::Type::Closed;
+    } else if (const auto* resized = polled.getIf<sf::Event::Resized>()) {
+        event.type = GameEvent::Type::Resized;
+        event.size = resized->size;
+    } else if (const auto* key = polled.getIf<sf::Event::KeyPressed>()) {
+        event.type = GameEvent::Type::KeyPressed;
+        event.key = key->code;
+        event.alt = key->alt;
+    } else if (polled.is<sf::Event::MouseButtonPressed>()) {
+        event.type = GameEvent::Type::MouseButtonPressed;
+    } else if (const auto* button = polled.getIf<sf::Event::JoystickButtonPressed>()) {
+        event.type = GameEvent::Type::PadButtonPressed;
+        event.pad = button->joystickId;
+        event.button = button->button;
+    } else if (const auto* connected = polled.getIf<sf::Event::JoystickConnected>()) {
+        event.type = GameEvent::Type::PadConnected;
+        event.pad = connected->joystickId;
+    } else if (const auto* disconnected = polled.getIf<sf::Event::JoystickDisconnected>()) {
+        event.type = GameEvent::Type::PadDisconnected;
+        event.pad = disconnected->joystickId;
+    }
+    return event;
+}
+
+} // namespace
+
 bool pollEvent(sf::Window& window, GameEvent& event)
 {
     const std::optional<sf::Event> polled = window.pollEvent();
     if (!polled)
         return false;
-    event = GameEvent();
-    if (polled->is<sf::Event::Closed>()) {
-        event.type = GameEvent::Type::Closed;
-    } else if (const auto* resized = polled->getIf<sf::Event::Resized>()) {
-        event.type = GameEvent::Type::Resized;
-        event.size = resized->size;
-    } else if (const auto* key = polled->getIf<sf::Event::KeyPressed>()) {
-        event.type = GameEvent::Type::KeyPressed;
-        event.key = key->code;
-        event.alt = key->alt;
-    } else if (polled->is<sf::Event::MouseButtonPressed>()) {
-        event.type = GameEvent::Type::MouseButtonPressed;
-    } else if (const auto* button = polled->getIf<sf::Event::JoystickButtonPressed>()) {
-        event.type = GameEvent::Type::PadButtonPressed;
-        event.pad = button->joystickId;
-        event.button = button->button;
-    } else if (const auto* connected = polled->getIf<sf::Event::JoystickConnected>()) {
-        event.type = GameEvent::Type::PadConnected;
-        event.pad = connected->joystickId;
-    } else if (const auto* disconnected = polled->getIf<sf::Event::JoystickDisconnected>()) {
-        event.type = GameEvent::Type::PadDisconnected;
-        event.pad = disconnected->joystickId;
-    }
+    event = translate(*polled);
+    return true;
+}
+
+bool waitEvent(sf::Window& window, GameEvent& event, sf::Time longest)
+{
+    // SFML 3 takes a timeout of zero for no timeout at all.
+    if (longest <= sf::Time::Zero)
+        return pollEvent(window, event);
+    const std::optional<sf::Event> waited = window.waitEvent(longest);
+    if (!waited)
+        return false;
+    event = translate(*waited);
     return true;
 }
 
@@ -264,6 +290,22 @@ bool pollEvent(sf::Window& window, GameEvent& event)
         break;
     default:
         break;
+    }
+    return true;
+}
+
+bool waitEvent(sf::Window& window, GameEvent& event, sf::Time longest)
+{
+    // SFML 2 waits for an event only without end: the window is asked again
+    // after sleeps of at most 8 ms, so that no event waits longer than half a
+    // frame at sixty a second.
+    const sf::Time askEvery = sf::milliseconds(8);
+    const sf::Clock waiting;
+    while (!pollEvent(window, event)) {
+        const sf::Time left = longest - waiting.getElapsedTime();
+        if (left <= sf::Time::Zero)
+            return false;
+        sf::sleep(std::min(left, askEvery));
     }
     return true;
 }
