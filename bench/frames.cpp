@@ -1,5 +1,5 @@
 // The real game object, measured frame by frame: the same loop as the
-// shipped program (processEvents, update, render), on the tests' seam set up as the bench's rig.
+// shipped program (runLoopPass), on the tests' seam set up as the bench's rig.
 //
 //   frames   uncapped, fake time: steady frames after a warm-up, at the start
 //            screen or in play steered by the pilot
@@ -61,9 +61,7 @@ int startup()
     RealSeam realSeam;
     UseSeam useRealSeam(realSeam);
     auto game = std::make_shared<KWELFoot>();
-    game->processEvents();
-    game->update();
-    game->render();
+    runLoopPass(*game);
     bench::report("seconds_to_first_frame", bench::secondsSinceLaunch());
     bench::dumpCallgrind("first frame shown");
     return 0;
@@ -104,9 +102,7 @@ int measure(const bench::Options& options)
         const long catchesBefore = seam.cuesOf(game->catchSound);
         const std::int32_t livesBefore = game->lives;
         const bool stoppedBefore = game->stopped;
-        game->processEvents();
-        game->update();
-        game->render();
+        runLoopPass(*game);
         if (seam.cuesOf(game->catchSound) > catchesBefore) {
             log.mark(loggedBefore + 1, "catch");
             if (firstCatchFrame < 0)
@@ -172,11 +168,7 @@ int drag(const bench::Options& options)
     Rig seam(Rig::Time::Fake, Rig::Keys::Pilot, 0, log);
     UseSeam useSeam(seam.seam);
     auto game = std::make_shared<KWELFoot>();
-    const auto pass = [&] {
-        game->processEvents();
-        game->update();
-        game->render();
-    };
+    const auto pass = [&] { runLoopPass(*game); };
     for (int i = 0; i < options.warmup; ++i)
         pass();
 
