@@ -4,8 +4,12 @@
 
 #include "GameTest.h"
 #include "SettingsFormat.h"
+#include "SfmlCompat.h"
+
+#include <SFML/System/Clock.hpp>
 
 #include <functional>
+#include <memory>
 #include <vector>
 
 using Loop = GameTest;
@@ -226,4 +230,29 @@ TEST_F(Loop, AStillPictureWaitsNoLongerThanASaveThatFallsDue)
     EXPECT_EQ((fake.time - waitingFrom).asMicroseconds(), 20000);
     EXPECT_EQ(folder.read(settingsFileName), "saved\n");
     EXPECT_FALSE(folder.exists("waiting-save"));
+}
+
+// The wait the loop stands on, on the real window: SFML 3's, or SFML 2's
+// polls.
+TEST(WindowWait, GivesTheNextEventOrNoneOnceTheTimeAskedHasPassed)
+{
+    const std::shared_ptr<sf::RenderWindow> window = sfml::makeWindow({100, 100}, "wait", sf::Style::Default);
+    GameEvent event;
+    // What a new window is told of first (its size, the focus) has come and
+    // gone once it has been quiet for a while.
+    sf::Clock quiet;
+    while (quiet.getElapsedTime() < sf::milliseconds(300))
+        if (sfml::pollEvent(*window, event))
+            quiet.restart();
+
+    EXPECT_FALSE(sfml::waitEvent(*window, event, sf::Time::Zero)) << "no time at all is no wait without end";
+    const sf::Clock waiting;
+    EXPECT_FALSE(sfml::waitEvent(*window, event, sf::milliseconds(100)));
+    EXPECT_GE(waiting.getElapsedTime(), sf::milliseconds(100)) << "gave up before the time asked";
+
+    // X11 tells the window of the size it was given.
+    window->setSize({150, 120});
+    ASSERT_TRUE(sfml::waitEvent(*window, event, sf::seconds(5)));
+    EXPECT_EQ(event.type, GameEvent::Type::Resized);
+    EXPECT_EQ(event.size, sf::Vector2u(150, 120));
 }
