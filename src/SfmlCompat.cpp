@@ -49,6 +49,11 @@ void remakeFullscreen(sf::RenderWindow& window, const char* title)
     window.create(sf::VideoMode::getDesktopMode(), title, sf::State::Fullscreen, sf::ContextSettings());
 }
 
+sf::WindowHandle nativeHandle(const sf::Window& window)
+{
+    return window.getNativeHandle();
+}
+
 void setIcon(sf::RenderWindow& window, unsigned size, const std::uint8_t* pixels)
 {
     const sf::Image icon({size, size}, pixels);
@@ -190,6 +195,11 @@ void remakeWindow(sf::RenderWindow& window, sf::Vector2u size, const char* title
 void remakeFullscreen(sf::RenderWindow& window, const char* title)
 {
     window.create(sf::VideoMode::getDesktopMode(), title, sf::Style::Fullscreen, sf::ContextSettings());
+}
+
+sf::WindowHandle nativeHandle(const sf::Window& window)
+{
+    return window.getSystemHandle();
 }
 
 void setIcon(sf::RenderWindow& window, unsigned size, const std::uint8_t* pixels)

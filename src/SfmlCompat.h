@@ -15,6 +15,7 @@
 #include <SFML/Window/Joystick.hpp>
 #include <SFML/Window/Keyboard.hpp>
 #include <SFML/Window/Window.hpp>
+#include <SFML/Window/WindowHandle.hpp>
 
 #include <cstddef>
 #include <cstdint>
@@ -46,6 +47,9 @@ sf::Vector2u desktopSize();
 std::shared_ptr<sf::RenderWindow> makeWindow(sf::Vector2u size, const char* title, std::uint32_t style);
 void remakeWindow(sf::RenderWindow& window, sf::Vector2u size, const char* title, std::uint32_t style);
 void remakeFullscreen(sf::RenderWindow& window, const char* title);
+
+// The window's handle with the operating system (on X11, its window's id).
+sf::WindowHandle nativeHandle(const sf::Window& window);
 
 // The window's icon, from square RGBA pixels, through an image made of them.
 void setIcon(sf::RenderWindow& window, unsigned size, const std::uint8_t* pixels);
