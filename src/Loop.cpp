@@ -55,10 +55,12 @@ void runLoopPass(KWELFoot& game)
     game.processEvents();
     game.update();
     // SFML tells of no window uncovered: the still picture is shown again
-    // a few times a second all the same, which repaints one.
-    const bool stillFrameDue = seam().now() - game.stillShownAt >= stillFrameInterval;
-    if (wasStill && game.stillPicture && Look(game) == before && !stillFrameDue)
+    // a few times a second all the same, which repaints one. A running game
+    // reads no clock here: showing its frame paces it.
+    if (wasStill && game.stillPicture && Look(game) == before &&
+        seam().now() - game.stillShownAt < stillFrameInterval)
         return;
-    game.stillShownAt = seam().now();
+    if (game.stillPicture)
+        game.stillShownAt = seam().now();
     game.render();
 }
