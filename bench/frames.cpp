@@ -17,6 +17,7 @@
 #include "Pilot.h"
 #include "RealSeam.h"
 #include "Rig.h"
+#include "SoundDevice.h"
 #include "platform/Platform.h"
 
 #include <dlfcn.h>
@@ -263,6 +264,10 @@ int drag(const bench::Options& options)
 int main(int argc, char** argv)
 {
     const bench::Options options = bench::parseOptions(argc, argv);
+    // Before any sound is made: a device that mixes in real time and plays
+    // into nothing, on SFML 3 as OpenAL's null driver does on SFML 2
+    // (the bench's scripts choose it).
+    playSoundNowhere();
     if (options.mode == "startup")
         return startup();
     if (options.mode == "drag")

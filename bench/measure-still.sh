@@ -1,12 +1,12 @@
 #!/usr/bin/env bash
 # Measures what a picture that holds still costs, beside the running game:
-# the game capped at 60 fps for 10 s in each of four scenes, one after
-# another in three rounds (a game running, paused by P, the start screen
-# while another window has the focus, the start screen with it), then how
-# soon P is answered on a paused game (paused_keys.py). Leaves each result
-# as key=value lines in RESULTS. Needs an X display with nothing else on it
-# (run.sh starts one of its own with tests/e2e/xserver.py); bench/sid.sh runs
-# it on SFML 3 too.
+# the game capped at 60 fps for 10 s in four scenes side by side, all four
+# at once, in three rounds (a game running, paused by P, the start screen
+# while another window has the focus, the start screen with it), each on an
+# X server of its own (the keyboard focus is the server's, and two of the
+# scenes need it in different places); then how soon P is answered on a
+# paused game (paused_keys.py), alone. Leaves each result as key=value lines
+# in RESULTS. bench/sid.sh runs it on SFML 3 too.
 # Usage: measure-still.sh BUILD RESULTS
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -26,22 +26,25 @@ sfml=$(version libsfml-dev)
 load=$(cut -d ' ' -f 1-3 /proc/loadavg)
 EOF
 
-# timed NAME PROGRAM ARGS...: in a folder of its own with the shipped
-# resources, its output and GNU time's figures in RESULTS/NAME.txt
-timed() {
+# run NAME PROGRAM ARGS...: in a folder of its own with the shipped
+# resources and an X server of its own, its output in RESULTS/NAME.txt
+run() {
     local name=$1 folder
     shift
     folder=$(mktemp -d "$work/$name.XXXXXX")
     ln -s "$root/resources" "$folder/resources"
-    (cd "$folder" && /usr/bin/time -a -o "$results/$name.txt" -f 'process_user_seconds=%U
-process_system_seconds=%S
-process_wall_seconds=%e' "$@" >"$results/$name.txt" 2>"$results/$name.err")
+    (cd "$folder" && python3 "$root/tests/e2e/xserver.py" "$@" >"$results/$name.txt" 2>"$results/$name.err")
 }
 
-step "still pictures beside the running game, capped at 60 fps, 10 s each (3 rounds)"
+step "still pictures beside the running game, capped at 60 fps, 10 s each, four at once (3 rounds)"
 for i in 1 2 3; do
+    runs=()
     for scene in play paused background start; do
-        timed "still-$scene-$i" "$build/bench/kwel-frames" capped --scene "$scene" --seconds 10
+        run "still-$scene-$i" "$build/bench/kwel-frames" capped --scene "$scene" --seconds 10 &
+        runs+=($!)
+    done
+    for job in "${runs[@]}"; do
+        wait "$job"
     done
 done
 

@@ -21,8 +21,10 @@ dev_packages=(ninja-build ccache googletest libgtest-dev libopenal-dev xvfb pyth
 linux_packages=(xdotool libxtst6 libxdamage1 openbox imagemagick tesseract-ocr valgrind pulseaudio pulseaudio-utils
     libpulse0)
 package_packages=(dpkg-dev file lintian)
-# The bench plays the shipped game with the play tests' toolkit, too.
-bench_packages=(libbenchmark-dev valgrind gnuplot-nox time xvfb python3 xdotool libxtst6 libxdamage1)
+# The bench plays the shipped game with the play tests' toolkit, too, and
+# with SFML 2 asks OpenAL about its sound device as the tests do.
+bench_packages=(libbenchmark-dev valgrind gnuplot-nox time xvfb python3 xdotool libxtst6 libxdamage1
+    libopenal-dev)
 test_packages=(man-db groff-base desktop-file-utils appstream clang libclang-rt-dev debootstrap)
 windows_packages=(g++ cmake make dpkg-dev g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 zip)
 # The Windows build's tests: the zip played under Wine, and the sources
