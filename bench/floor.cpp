@@ -6,12 +6,13 @@
 // at the game's start-screen places and sizes, and displays. Nothing moves.
 // With --fullscreen it shows the whole screen as the game does after F11:
 // the field in its own shape, as large as fits, centred, the background
-// carrying on darkened beside it, the texts made at the size they are shown.
+// carrying on beside it under the game's frame round the field, the texts
+// made at the size they are shown.
 // The game's frame can cost no less than this one. Colours cost nothing to
 // draw, so the sprites and texts keep SFML's plain white (the HUD's outline
 // its plain black): the worn orthotic shows over the foot, where the game
-// draws it see-through. Only the copies of the background beside the field
-// take the game's shade, as it is what tells them from the field.
+// draws it see-through. The frame round the field in fullscreen keeps its
+// colours, as it is what tells the field from the floor beside it.
 
 #include "Assets.h"
 #include "Harness.h"
@@ -37,10 +38,12 @@ struct Scene {
     sf::Font font;
     sf::Texture background, foot, orthotic, barb, zapp;
     std::deque<sf::Sprite> sprites;
-    // Fullscreen only: the copies of the background beside the field, drawn
-    // through `screenView`, the field's pixels at the field's scale over the
-    // whole screen; the field itself through `fieldView`.
+    // Fullscreen only: the copies of the background beside the field and the
+    // frame over them, drawn through `screenView`, the field's pixels at the
+    // field's scale over the whole screen; the field itself through
+    // `fieldView`.
     std::deque<sf::Sprite> surroundings;
+    std::vector<sf::Vertex> frame;
     sf::View screenView;
     sf::View fieldView;
     sf::Text lives = sfml::makeText(font);
@@ -80,7 +83,8 @@ void setUpText(sf::Text& text, const std::string& string, unsigned size, float o
 
 // The field on a screen of `screen` pixels, as large as fits in its own
 // shape and centred, with copies of the background laid round it until
-// they cover the screen. Returns how much the field is enlarged.
+// they cover the screen and the frame round it. Returns how much the field
+// is enlarged.
 float dressFullscreen(Scene& scene, sf::Vector2u screen)
 {
     const sf::Vector2f field(layout::fieldWidth, layout::fieldHeight);
@@ -101,9 +105,10 @@ float dressFullscreen(Scene& scene, sf::Vector2u screen)
                 continue;
             const layout::Box copy{field.x * static_cast<float>(column), field.y * static_cast<float>(row),
                                    field.x, field.y};
-            place(scene.surroundings, scene.background, copy).setColor(layout::surroundingsShade);
+            place(scene.surroundings, scene.background, copy);
         }
     }
+    scene.frame = layout::fullscreenFrame(scene.screenView.getSize());
     return scale;
 }
 
@@ -188,6 +193,7 @@ void frame(sf::RenderWindow& window, const Scene& scene, bench::FrameLog& log)
         window.setView(scene.screenView);
         for (const sf::Sprite& copy : scene.surroundings)
             window.draw(copy);
+        window.draw(scene.frame.data(), scene.frame.size(), sf::PrimitiveType::Triangles);
         window.setView(scene.fieldView);
     }
     for (const sf::Drawable* drawn : scene.drawn)

@@ -51,7 +51,7 @@ bool placeFocus(const sf::Window& window, bool onTheGame)
     if (display == nullptr)
         return false;
     const auto target =
-        onTheGame ? static_cast<::Window>(sfml::nativeHandle(window)) : DefaultRootWindow(display);
+        onTheGame ? static_cast<::Window>(sfml::handleOf(window)) : DefaultRootWindow(display);
     const auto previous = XSetErrorHandler(ignoreXError);
     XSetInputFocus(display, target, RevertToPointerRoot, CurrentTime);
     XSync(display, False);

@@ -221,7 +221,7 @@ table=$(
 |---|---|---|---|---|---|---|
 | Instructions per frame, start screen | $(m "$g_is") M | $(m "$f_is") M | $(r "$g_is" "$f_is") | ≤ 1.02 | $(yes_no "$g_is <= 1.02 * $f_is") | callgrind, main thread, 10 steady frames after 30 |
 | Instructions per frame, play | $(m "$g_ip") M | $(m "$f_ip") M | $(r "$g_ip" "$f_ip") | ≤ 1.02 | $(yes_no "$g_ip <= 1.02 * $f_ip") | callgrind, main thread; game: $g_ip_frames frames from just before its first catch ($g_ip_catches catch, its save and 70-frame fly-back); floor: 10 frames |
-| Instructions per frame, fullscreen, start screen | $(m "$g_if") M | $(m "$f_if") M | $(r "$g_if" "$f_if") | ≤ 1.02 | $(yes_no "$g_if <= 1.02 * $f_if") | callgrind, main thread, 10 steady frames after 30, on a $fullscreen screen: the field in its own shape in the middle, the background darkened beside it, the texts made at the size shown |
+| Instructions per frame, fullscreen, start screen | $(m "$g_if") M | $(m "$f_if") M | $(r "$g_if" "$f_if") | ≤ 1.02 | $(yes_no "$g_if <= 1.02 * $f_if") | callgrind, main thread, 10 steady frames after 30, on a $fullscreen screen: the field in its own shape in the middle, the background beside it under the frame, the texts made at the size shown |
 | Instructions to the first frame | $(m "$g_su") M | $(m "$f_su") M | $(r "$g_su" "$f_su") | ≤ 1.10 | $(yes_no "$g_su <= 1.10 * $f_su") | callgrind, main thread, launch to the first frame shown, assets decoded, shaders compiled |
 | … floor without sound | | $(m "$s_su") M | $(r "$g_su" "$s_su") | | | the floor with the audio device left closed |
 | Time to the first frame | $(fixed 0 "$g_sw") ms | $(fixed 0 "$f_sw") ms | $(r "$g_sw" "$f_sw") | | | wall, from the shell's exec to the first frame shown, median of 7 |

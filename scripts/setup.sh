@@ -8,6 +8,8 @@
 #   setup.sh test      everything the test command runs: the above, the
 #                      sanitizers, the fuzzer, the Debian package, the Windows
 #                      zip and Wine, and the Debian sid chroot;
+#   setup.sh screenshots  to take the pictures in docs/ (what linux installs,
+#                      and gifsicle for the moving one);
 #   setup.sh package   to build its Debian package;
 #   setup.sh windows   to cross-compile its Windows build;
 #   setup.sh bench     to measure it (make bench).
@@ -21,6 +23,7 @@ dev_packages=(ninja-build ccache googletest libgtest-dev libopenal-dev xvfb pyth
 linux_packages=(xdotool libxtst6 libxdamage1 openbox imagemagick tesseract-ocr valgrind pulseaudio pulseaudio-utils
     libpulse0)
 package_packages=(dpkg-dev file lintian)
+screenshots_packages=(gifsicle)
 # The bench plays the shipped game with the play tests' toolkit, too, and
 # with SFML 2 asks OpenAL about its sound device as the tests do.
 bench_packages=(libbenchmark-dev valgrind gnuplot-nox time xvfb python3 xdotool libxtst6 libxdamage1
@@ -40,11 +43,12 @@ test)
     packages+=("${dev_packages[@]}" "${linux_packages[@]}" "${package_packages[@]}" "${test_packages[@]}"
         "${windows_packages[@]}" "${windows_test_packages[@]}")
     ;;
+screenshots) packages+=("${dev_packages[@]}" "${linux_packages[@]}" "${screenshots_packages[@]}") ;;
 package) packages+=("${package_packages[@]}") ;;
 windows) packages+=("${windows_packages[@]}") ;;
 bench) packages+=("${bench_packages[@]}") ;;
 *)
-    echo "usage: $0 [play|dev|linux|test|package|windows|bench]" >&2
+    echo "usage: $0 [play|dev|linux|test|screenshots|package|windows|bench]" >&2
     exit 2
     ;;
 esac

@@ -25,7 +25,6 @@ struct GameEvent {
     // KeyPressed: the key, and whether Alt was down with it.
     sf::Keyboard::Key key = sf::Keyboard::Key::Unknown;
     bool alt = false;
-    // The pad's number, and for PadButtonPressed its button.
-    unsigned pad = 0;
+    // PadButtonPressed: the button, on whichever pad (any pad plays).
     unsigned button = 0;
 };

@@ -12,6 +12,7 @@
 #include <SFML/Graphics/Sprite.hpp>
 #include <SFML/Graphics/Text.hpp>
 #include <SFML/Graphics/Texture.hpp>
+#include <SFML/Graphics/Vertex.hpp>
 #include <SFML/System/Time.hpp>
 
 #include <cstdint>
@@ -192,13 +193,15 @@ public:
     bool fullscreen;
     sf::Vector2i windowedPosition;
     // In fullscreen the field keeps its own shape in the middle of the
-    // screen (`fieldView`), and the floor carries on beside it, darkened:
-    // copies of the background in `surroundings`, drawn first through
-    // `screenView`, which shows the field's pixels at the same scale over
-    // the whole screen. Empty in a window.
+    // screen (`fieldView`), and the floor carries on beside it, framed:
+    // copies of the background in `surroundings` and over them the frame
+    // round the field and the floor's darkening outwards (`frame`, as
+    // triangles), drawn first through `screenView`, which shows the field's
+    // pixels at the same scale over the whole screen. Empty in a window.
     sf::View fieldView;
     sf::View screenView;
     std::vector<sf::Sprite> surroundings;
+    std::vector<sf::Vertex> frame;
 
     // The barrier's sway, which the barrier's steps carry on from game to
     // game.

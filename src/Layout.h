@@ -2,7 +2,10 @@
 
 #include "Tuning.h"
 
+#include <SFML/Graphics/Vertex.hpp>
+
 #include <cstdint>
+#include <vector>
 
 // Where the game draws what it shows and how large, in pixels of the
 // play-field, and the words it writes. The game lays itself out from these;
@@ -154,8 +157,86 @@ inline constexpr const char* pausedLine = "Paused";
 inline constexpr const char* playOnLine = "P or click to play on";
 inline constexpr float pauseNoticeMiddle = fieldHeight * 0.5f;
 
-// In fullscreen, the floor beside the field: the background's colours times
-// this, so that the field itself stands out.
-inline const sf::Color surroundingsShade(96, 96, 96);
+// In fullscreen the floor carries on beside the field, and a steel frame
+// lies round the field on it, drawn beside the field alone: the field's own
+// pixels stay the game's, and the barrier's ends go under the frame. The
+// frame's bands from the field's edge outwards, in pixels of the field, each
+// in one colour on the frame's left and top sides and another on its right
+// and bottom: the light comes from the upper left, so the outer bevel is lit
+// on the left and top and the inner one, sloping down to the field, on the
+// right and bottom.
+struct FrameBand {
+    float width;
+    sf::Color leftAndTop;
+    sf::Color rightAndBottom;
+};
+inline const FrameBand frameBands[] = {
+    {2, sf::Color(34, 38, 44), sf::Color(160, 170, 182)},
+    {9, sf::Color(84, 92, 103), sf::Color(84, 92, 103)},
+    {2, sf::Color(160, 170, 182), sf::Color(34, 38, 44)},
+    {1.5f, sf::Color(12, 14, 17), sf::Color(12, 14, 17)},
+};
+inline float frameWidth()
+{
+    float width = 0;
+    for (const FrameBand& band : frameBands)
+        width += band.width;
+    return width;
+}
+// The frame's soft shadow on the floor to its right and below it, as dark
+// as this next to the frame and gone this far out.
+inline const sf::Color frameShadow(0, 0, 0, 80);
+inline constexpr float frameShadowWidth = 8;
+// Next to the frame the floor is as bright as in the field, so no seam shows
+// between them; it darkens evenly towards the screen's edges, where its
+// colours are multiplied by this.
+inline const sf::Color surroundingsEdgeShade(120, 120, 120);
+
+// What is drawn over the floor beside the field on a screen that shows
+// `shown` pixels of the field at its scale, the field in the middle: the
+// floor darkening outwards, the frame's shadow and the frame, as triangles,
+// back to front.
+inline std::vector<sf::Vertex> fullscreenFrame(sf::Vector2f shown)
+{
+    std::vector<sf::Vertex> triangles;
+    // A quadrilateral a b c d, the colour going from `ab` along a b to `cd`
+    // along c d.
+    const auto quad = [&](sf::Vector2f a, sf::Vector2f b, sf::Vector2f c, sf::Vector2f d, sf::Color ab,
+                          sf::Color cd) {
+        const sf::Vertex corners[] = {{a, ab}, {b, ab}, {c, cd}, {d, cd}};
+        for (const int corner : {0, 1, 2, 0, 2, 3})
+            triangles.push_back(corners[corner]);
+    };
+    const float w = fieldWidth, h = fieldHeight;
+    const float mx = (shown.x - w) * 0.5f, my = (shown.y - h) * 0.5f;
+    const float out = frameWidth();
+    const sf::Color clear(0, 0, 0, 0);
+    const sf::Color edge(0, 0, 0, static_cast<std::uint8_t>(255 - surroundingsEdgeShade.r));
+    if (mx > out) {
+        quad({-mx, -my}, {-mx, h + my}, {-out, h + my}, {-out, -my}, edge, clear);
+        quad({w + mx, -my}, {w + mx, h + my}, {w + out, h + my}, {w + out, -my}, edge, clear);
+    }
+    if (my > out) {
+        quad({-mx, -my}, {w + mx, -my}, {w + mx, -out}, {-mx, -out}, edge, clear);
+        quad({-mx, h + my}, {w + mx, h + my}, {w + mx, h + out}, {-mx, h + out}, edge, clear);
+    }
+    const float s = frameShadowWidth;
+    quad({w + out, s - out}, {w + out, h + out}, {w + out + s, h + out + s}, {w + out + s, s - out},
+         frameShadow, clear);
+    quad({s - out, h + out}, {w + out, h + out}, {w + out + s, h + out + s}, {s - out, h + out + s},
+         frameShadow, clear);
+    float i = 0;
+    for (const FrameBand& band : frameBands) {
+        const float o = i + band.width;
+        quad({-o, -o}, {-i, -i}, {-i, h + i}, {-o, h + o}, band.leftAndTop, band.leftAndTop);
+        quad({-o, -o}, {w + o, -o}, {w + i, -i}, {-i, -i}, band.leftAndTop, band.leftAndTop);
+        quad({w + i, -i}, {w + o, -o}, {w + o, h + o}, {w + i, h + i}, band.rightAndBottom,
+             band.rightAndBottom);
+        quad({-i, h + i}, {w + i, h + i}, {w + o, h + o}, {-o, h + o}, band.rightAndBottom,
+             band.rightAndBottom);
+        i = o;
+    }
+    return triangles;
+}
 
 } // namespace layout

@@ -222,9 +222,10 @@ void setUpTexts(KWELFoot& game)
 // The screen around the field: the field's pixels at the field's scale over
 // the whole screen, `shown` of them, with copies of the background laid
 // beside the field (and above and below it, on a screen taller than wide)
-// until they cover it.
+// until they cover it, and the frame round the field over them.
 void surround(KWELFoot& game, sf::Vector2f shown)
 {
+    game.frame = layout::fullscreenFrame(shown);
     const sf::Vector2f field(static_cast<float>(game.fieldWidth), static_cast<float>(game.fieldHeight));
     game.screenView.setSize(shown);
     const int across = static_cast<int>(std::ceil((shown.x / field.x - 1) * 0.5f));
@@ -235,7 +236,6 @@ void surround(KWELFoot& game, sf::Vector2f shown)
                 continue;
             sf::Sprite& copy = game.surroundings.emplace_back(*game.background);
             copy.move({field.x * static_cast<float>(column), field.y * static_cast<float>(row)});
-            copy.setColor(layout::surroundingsShade);
         }
     }
 }
@@ -312,6 +312,7 @@ void fitView(KWELFoot& game, sf::Vector2u size)
     game.fieldView = sf::View(field);
     game.screenView = game.fieldView;
     game.surroundings.clear();
+    game.frame.clear();
     float scale = 1;
     if (game.fullscreen) {
         // A tall field stretched over a wide screen could not be played.
@@ -367,6 +368,7 @@ void KWELFoot::render()
         window->setView(screenView);
         for (const sf::Sprite& floor : surroundings)
             window->draw(floor);
+        window->draw(frame.data(), frame.size(), sf::PrimitiveType::Triangles);
         window->setView(fieldView);
     }
     for (const layout::Shown shown : layout::drawOrder)

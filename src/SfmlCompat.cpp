@@ -49,7 +49,7 @@ void remakeFullscreen(sf::RenderWindow& window, const char* title)
     window.create(sf::VideoMode::getDesktopMode(), title, sf::State::Fullscreen, sf::ContextSettings());
 }
 
-sf::WindowHandle nativeHandle(const sf::Window& window)
+sf::WindowHandle handleOf(const sf::Window& window)
 {
     return window.getNativeHandle();
 }
@@ -110,37 +110,30 @@ float rotationOf(const sf::Sprite& sprite)
     return sprite.getRotation().asDegrees();
 }
 
-namespace {
-
-GameEvent translate(const sf::Event& polled)
+GameEvent translate(const sf::Event& event)
 {
-    GameEvent event;
-    if (polled.is<sf::Event::Closed>()) {
-        event.type = GameEvent::Type::Closed;
-    } else if (const auto* resized = polled.getIf<sf::Event::Resized>()) {
-        event.type = GameEvent::Type::Resized;
-        event.size = resized->size;
-    } else if (const auto* key = polled.getIf<sf::Event::KeyPressed>()) {
-        event.type = GameEvent::Type::KeyPressed;
-        event.key = key->code;
-        event.alt = key->alt;
-    } else if (polled.is<sf::Event::MouseButtonPressed>()) {
-        event.type = GameEvent::Type::MouseButtonPressed;
-    } else if (const auto* button = polled.getIf<sf::Event::JoystickButtonPressed>()) {
-        event.type = GameEvent::Type::PadButtonPressed;
-        event.pad = button->joystickId;
-        event.button = button->button;
-    } else if (const auto* connected = polled.getIf<sf::Event::JoystickConnected>()) {
-        event.type = GameEvent::Type::PadConnected;
-        event.pad = connected->joystickId;
-    } else if (const auto* disconnected = polled.getIf<sf::Event::JoystickDisconnected>()) {
-        event.type = GameEvent::Type::PadDisconnected;
-        event.pad = disconnected->joystickId;
+    GameEvent translated;
+    if (event.is<sf::Event::Closed>()) {
+        translated.type = GameEvent::Type::Closed;
+    } else if (const auto* resized = event.getIf<sf::Event::Resized>()) {
+        translated.type = GameEvent::Type::Resized;
+        translated.size = resized->size;
+    } else if (const auto* key = event.getIf<sf::Event::KeyPressed>()) {
+        translated.type = GameEvent::Type::KeyPressed;
+        translated.key = key->code;
+        translated.alt = key->alt;
+    } else if (event.is<sf::Event::MouseButtonPressed>()) {
+        translated.type = GameEvent::Type::MouseButtonPressed;
+    } else if (const auto* button = event.getIf<sf::Event::JoystickButtonPressed>()) {
+        translated.type = GameEvent::Type::PadButtonPressed;
+        translated.button = button->button;
+    } else if (event.is<sf::Event::JoystickConnected>()) {
+        translated.type = GameEvent::Type::PadConnected;
+    } else if (event.is<sf::Event::JoystickDisconnected>()) {
+        translated.type = GameEvent::Type::PadDisconnected;
     }
-    return event;
+    return translated;
 }
-
-} // namespace
 
 bool pollEvent(sf::Window& window, GameEvent& event)
 {
@@ -197,7 +190,7 @@ void remakeFullscreen(sf::RenderWindow& window, const char* title)
     window.create(sf::VideoMode::getDesktopMode(), title, sf::Style::Fullscreen, sf::ContextSettings());
 }
 
-sf::WindowHandle nativeHandle(const sf::Window& window)
+sf::WindowHandle handleOf(const sf::Window& window)
 {
     return window.getSystemHandle();
 }
@@ -263,44 +256,47 @@ float rotationOf(const sf::Sprite& sprite)
     return sprite.getRotation();
 }
 
+GameEvent translate(const sf::Event& event)
+{
+    GameEvent translated;
+    switch (event.type) {
+    case sf::Event::Closed:
+        translated.type = GameEvent::Type::Closed;
+        break;
+    case sf::Event::Resized:
+        translated.type = GameEvent::Type::Resized;
+        translated.size = {event.size.width, event.size.height};
+        break;
+    case sf::Event::KeyPressed:
+        translated.type = GameEvent::Type::KeyPressed;
+        translated.key = event.key.code;
+        translated.alt = event.key.alt;
+        break;
+    case sf::Event::MouseButtonPressed:
+        translated.type = GameEvent::Type::MouseButtonPressed;
+        break;
+    case sf::Event::JoystickButtonPressed:
+        translated.type = GameEvent::Type::PadButtonPressed;
+        translated.button = event.joystickButton.button;
+        break;
+    case sf::Event::JoystickConnected:
+        translated.type = GameEvent::Type::PadConnected;
+        break;
+    case sf::Event::JoystickDisconnected:
+        translated.type = GameEvent::Type::PadDisconnected;
+        break;
+    default:
+        break;
+    }
+    return translated;
+}
+
 bool pollEvent(sf::Window& window, GameEvent& event)
 {
     sf::Event polled;
     if (!window.pollEvent(polled))
         return false;
-    event = GameEvent();
-    switch (polled.type) {
-    case sf::Event::Closed:
-        event.type = GameEvent::Type::Closed;
-        break;
-    case sf::Event::Resized:
-        event.type = GameEvent::Type::Resized;
-        event.size = {polled.size.width, polled.size.height};
-        break;
-    case sf::Event::KeyPressed:
-        event.type = GameEvent::Type::KeyPressed;
-        event.key = polled.key.code;
-        event.alt = polled.key.alt;
-        break;
-    case sf::Event::MouseButtonPressed:
-        event.type = GameEvent::Type::MouseButtonPressed;
-        break;
-    case sf::Event::JoystickButtonPressed:
-        event.type = GameEvent::Type::PadButtonPressed;
-        event.pad = polled.joystickButton.joystickId;
-        event.button = polled.joystickButton.button;
-        break;
-    case sf::Event::JoystickConnected:
-        event.type = GameEvent::Type::PadConnected;
-        event.pad = polled.joystickConnect.joystickId;
-        break;
-    case sf::Event::JoystickDisconnected:
-        event.type = GameEvent::Type::PadDisconnected;
-        event.pad = polled.joystickConnect.joystickId;
-        break;
-    default:
-        break;
-    }
+    event = translate(polled);
     return true;
 }
 

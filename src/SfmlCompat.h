@@ -12,6 +12,7 @@
 #include <SFML/Graphics/Sprite.hpp>
 #include <SFML/Graphics/Text.hpp>
 #include <SFML/System/Time.hpp>
+#include <SFML/Window/Event.hpp>
 #include <SFML/Window/Joystick.hpp>
 #include <SFML/Window/Keyboard.hpp>
 #include <SFML/Window/Window.hpp>
@@ -48,8 +49,8 @@ std::shared_ptr<sf::RenderWindow> makeWindow(sf::Vector2u size, const char* titl
 void remakeWindow(sf::RenderWindow& window, sf::Vector2u size, const char* title, std::uint32_t style);
 void remakeFullscreen(sf::RenderWindow& window, const char* title);
 
-// The window's handle with the operating system (on X11, its window's id).
-sf::WindowHandle nativeHandle(const sf::Window& window);
+// What the operating system knows the window by (on X11, its window's id).
+sf::WindowHandle handleOf(const sf::Window& window);
 
 // The window's icon, from square RGBA pixels, through an image made of them.
 void setIcon(sf::RenderWindow& window, unsigned size, const std::uint8_t* pixels);
@@ -76,7 +77,9 @@ const sf::Font* fontOf(const sf::Text& text);
 // A sprite's rotation in degrees.
 float rotationOf(const sf::Sprite& sprite);
 
-// The window's next event, as the game reads it; false once none is left.
+// An event of SFML's as the game reads it.
+GameEvent translate(const sf::Event& event);
+// The window's next event, translated; false once none is left.
 bool pollEvent(sf::Window& window, GameEvent& event);
 // The window's next event, waited for until `longest` has passed; false if
 // none came by then.

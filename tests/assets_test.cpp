@@ -1,7 +1,7 @@
 // The shipped assets: the game's table names every file in resources/ (licences aside) and no other,
 // every file loads through SFML the way the game loads it, each picture has
-// the shape it is drawn at, the insole keeps its outline under every tint, fits the foot and, worn,
-// lets the foot show through, the HUD stays readable on the background, the sounds are short and
+// the shape it is drawn at, the insole is opaque and light, keeps its outline under every tint and,
+// worn, covers the foot as a slipper does, the HUD stays readable on the background, the sounds are short and
 // peak at -3 dBFS, and the embedded window icon shows what it should.
 #include "Assets.h"
 #include "Expected.h"
@@ -131,21 +131,35 @@ TEST(FootAsset, HasTransparentCornersAndAnOpaqueMiddle)
     EXPECT_EQ(sfml::pixel(image, image.getSize().x / 2, image.getSize().y / 2).a, 255);
 }
 
-// The worn orthotic is drawn over the foot from the same picture as the target, so where the foot
-// stands the insole is light (the tint shows on it) and mostly see-through (the foot shows
-// through it), and still there, so that the target has a body.
-TEST(OrthoticAsset, HasTransparentCornersAndALightSeeThroughMiddle)
+// Tinting multiplies the insole's colours, so only a light, opaque body carries a tint whole over any
+// floor: through a see-through one the floor shows, and only its rim keeps the tint. Of the pixels that
+// show at all (alpha above 12), those above 230 are opaque; lightness is (0.2126 R + 0.7152 G + 0.0722
+// B) / 255 of the picture's own colours. It is drawn in the upper part of its picture, so that at the
+// bottom of the field the HUD's row stays clear of it and the window's edge does not cut it.
+TEST(OrthoticAsset, HasAnOpaqueLightBodyInTheUpperPartOfItsPicture)
 {
     sf::Image image;
     ASSERT_TRUE(image.loadFromFile(resource(assets::orthotic)));
     ASSERT_GT(image.getSize().x, 1u);
     ASSERT_GT(image.getSize().y, 1u);
     expectTransparentCorners(image);
-    const sf::Color middle = sfml::pixel(image, image.getSize().x / 2, image.getSize().y / 2);
-    EXPECT_GE(middle.a, 255 / 10);
-    EXPECT_LE(middle.a, 255 / 3);
-    EXPECT_GE(std::min({middle.r, middle.g, middle.b}), 230)
-        << "(" << +middle.r << ", " << +middle.g << ", " << +middle.b << ")";
+    unsigned visible = 0, opaque = 0;
+    double lightness = 0;
+    int lowestOpaqueRow = -1;
+    for (unsigned y = 0; y < image.getSize().y; ++y)
+        for (unsigned x = 0; x < image.getSize().x; ++x) {
+            const sf::Color c = sfml::pixel(image, x, y);
+            visible += c.a > 12;
+            if (c.a <= 230)
+                continue;
+            ++opaque;
+            lightness += (0.2126 * c.r + 0.7152 * c.g + 0.0722 * c.b) / 255;
+            lowestOpaqueRow = static_cast<int>(y);
+        }
+    ASSERT_GT(opaque, 1000u) << "too small an insole";
+    EXPECT_GE(opaque, visible * 0.85) << opaque << " of " << visible << " visible pixels opaque";
+    EXPECT_GE(lightness / opaque, 0.70);
+    EXPECT_LE(lowestOpaqueRow + 1, 0.72 * image.getSize().y) << "its lowest opaque row";
 }
 
 // --- the orthotic under the game's tints, and over the foot ----------------------------------------
@@ -318,85 +332,82 @@ double distance(sf::Color a, sf::Color b)
     return std::sqrt(square(a.r - b.r) + square(a.g - b.g) + square(a.b - b.b));
 }
 
-// Worn, the insole lies over the foot in the colour of the catch, and the foot must stay in sight in
-// every tint of the palette: nearly all of its skin must look more like the bare foot than like the
-// insole lying on the bare floor, and the lines it is drawn with (its outline, its toes) must keep
-// 3:1 against its skin, as the parts of a graphic needed to make it out. The skin and the lines are
-// the foot picture's light and dark pixels.
-TEST_F(FootOnTheFloor, WornOrthoticLetsTheFootShowThrough)
+// Worn, the insole covers the foot as a slipper does, in the colour of the catch. Where the foot still
+// shows with the insole over it (a pixel more like the bare foot than like the insole lying on the bare
+// floor), it is the trouser cuff above the insole or the toes below its front edge, never the foot
+// beside the insole or through it; and the toes' skin and the cuff's denim are both there to be seen
+// (the play tests find the worn foot by its toes). Skin is the foot picture's light pixels, denim its
+// blue ones.
+TEST_F(FootOnTheFloor, WornOrthoticCoversTheFootFromHeelToBallWithTheToesAndCuffShowing)
 {
     const sf::Image foot = footTexture.copyToImage();
-    std::vector<sf::Vector2u> skin, lines;
-    for (unsigned y = 0; y < foot.getSize().y; ++y)
-        for (unsigned x = 0; x < foot.getSize().x; ++x) {
-            const sf::Color c = sfml::pixel(foot, x, y);
-            if (c.a == 255 && luminance(c) >= 0.4)
-                skin.push_back({x, y});
-            else if (c.a == 255 && luminance(c) <= 0.05)
-                lines.push_back({x, y});
+    const sf::Image insole = orthoticTexture.copyToImage();
+    const int w = static_cast<int>(foot.getSize().x);
+    const int h = static_cast<int>(foot.getSize().y);
+    // The insole's highest and lowest opaque row in each column; beside it, those of its outermost column.
+    std::vector<int> top(w, h), bottom(w, -1);
+    int left = w, right = -1;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            if (sfml::pixel(insole, x, y).a > 230) {
+                top[x] = std::min(top[x], y);
+                bottom[x] = std::max(bottom[x], y);
+                left = std::min(left, x);
+                right = std::max(right, x);
+            }
+    ASSERT_GE(right, 0) << "no opaque insole";
+    for (int x = 0; x < w; ++x)
+        if (x < left || x > right) {
+            top[x] = top[x < left ? left : right];
+            bottom[x] = bottom[x < left ? left : right];
         }
-    ASSERT_GT(skin.size(), 1000u);
-    ASSERT_GT(lines.size(), 300u);
 
     const sf::Image bare = draw(true, nullptr);
     for (const sf::Color& tint : expectedPalette) {
         const sf::Image worn = draw(true, &tint);
         const sf::Image insoleAlone = draw(false, &tint);
-        unsigned shown = 0;
-        std::vector<double> skinLuminance, lineLuminance;
-        for (const sf::Vector2u& p : skin) {
-            const sf::Color seen = sfml::pixel(worn, p.x, p.y);
-            shown += distance(seen, sfml::pixel(bare, p.x, p.y)) <
-                     distance(seen, sfml::pixel(insoleAlone, p.x, p.y));
-            skinLuminance.push_back(luminance(seen));
-        }
-        for (const sf::Vector2u& p : lines)
-            lineLuminance.push_back(luminance(sfml::pixel(worn, p.x, p.y)));
-
-        EXPECT_GE(shown, skin.size() * 9 / 10) << "tint " << describe(tint) << ": the foot shows through on "
-                                               << shown << " of " << skin.size() << " pixels of its skin";
-        const double ratio = contrastRatio(median(skinLuminance), median(lineLuminance));
-        EXPECT_GE(ratio, 3.0) << "tint " << describe(tint) << ": the foot's lines against its skin " << ratio
-                              << ":1";
+        unsigned besideOrThrough = 0, toes = 0, cuff = 0;
+        sf::Vector2i first;
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                const sf::Color c = sfml::pixel(foot, x, y);
+                const sf::Color seen = sfml::pixel(worn, x, y);
+                if (c.a < 255 ||
+                    distance(seen, sfml::pixel(bare, x, y)) >= distance(seen, sfml::pixel(insoleAlone, x, y)))
+                    continue;
+                if (y > bottom[x])
+                    toes += luminance(c) >= 0.4;
+                else if (y < top[x])
+                    cuff += c.b > c.r + 40;
+                else if (++besideOrThrough == 1)
+                    first = {x, y};
+            }
+        EXPECT_EQ(besideOrThrough, 0u)
+            << "tint " << describe(tint)
+            << ": pixels of the foot beside the insole or through it, the first at " << first.x << ","
+            << first.y;
+        EXPECT_GE(toes, 300u) << "tint " << describe(tint) << ": pixels of the toes' skin in sight";
+        EXPECT_GE(cuff, 200u) << "tint " << describe(tint) << ": pixels of the cuff in sight";
     }
 }
 
-// The foot fits on the insole: below the trouser leg (the foot picture's top third), every row of the
-// foot lies within the solid insole, with room to spare on either side.
-TEST(OrthoticAsset, TheFootFitsOnIt)
+// Worn, the insole fits the foot as a slipper does and is no glow round it: at most a quarter of it
+// lies off the foot.
+TEST(OrthoticAsset, FitsTheFootAsASlipperDoes)
 {
     sf::Image foot, orthotic;
     ASSERT_TRUE(foot.loadFromFile(resource(assets::foot)));
     ASSERT_TRUE(orthotic.loadFromFile(resource(assets::orthotic)));
     ASSERT_EQ(foot.getSize(), orthotic.getSize());
-    const int w = static_cast<int>(foot.getSize().x);
-    const int h = static_cast<int>(foot.getSize().y);
-    const int room = 2;
-    int lowestFoot = -1, lowestInsole = -1;
-    for (int y = h / 3; y < h; ++y) {
-        int footLeft = w, footRight = -1, insoleLeft = w, insoleRight = -1;
-        for (int x = 0; x < w; ++x) {
-            if (sfml::pixel(foot, x, y).a == 255) {
-                footLeft = std::min(footLeft, x);
-                footRight = std::max(footRight, x);
+    unsigned insole = 0, offTheFoot = 0;
+    for (unsigned y = 0; y < foot.getSize().y; ++y)
+        for (unsigned x = 0; x < foot.getSize().x; ++x)
+            if (sfml::pixel(orthotic, x, y).a > 230) {
+                ++insole;
+                offTheFoot += sfml::pixel(foot, x, y).a < 128;
             }
-            if (sfml::pixel(orthotic, x, y).a >= 128) {
-                insoleLeft = std::min(insoleLeft, x);
-                insoleRight = std::max(insoleRight, x);
-            }
-        }
-        if (footRight >= 0)
-            lowestFoot = y;
-        if (insoleRight >= 0)
-            lowestInsole = y;
-        if (footRight < 0)
-            continue;
-        EXPECT_TRUE(insoleLeft + room <= footLeft && footRight + room <= insoleRight)
-            << "row " << y << ": the foot from x " << footLeft << " to " << footRight << ", the insole from "
-            << insoleLeft << " to " << insoleRight;
-    }
-    ASSERT_GE(lowestFoot, 0);
-    EXPECT_GE(lowestInsole, lowestFoot + room) << "the toes reach the insole's end";
+    ASSERT_GT(insole, 1000u) << "too small an insole";
+    EXPECT_LE(offTheFoot, insole / 4) << offTheFoot << " of the insole's " << insole << " opaque pixels";
 }
 
 // --- the HUD over the background ------------------------------------------------------------------

@@ -1,5 +1,5 @@
 // Fullscreen: F11 or Alt+Enter shows the whole play-field on the whole
-// screen, in its own shape, with the floor carrying on darkened beside it and
+// screen, in its own shape, framed, with the floor carrying on beside it and
 // the texts drawn at the size they are shown; the second press brings the
 // window back as it was. The record file keeps the window's size.
 
@@ -96,7 +96,7 @@ TEST_F(Fullscreen, F11AndAltEnterFillTheScreenAndComeBackWithTheWindowsSizeKept)
     EXPECT_EQ(folder.read("KWEL_Pebblor.CFG"), savedSettings(320, 480, 0));
 }
 
-TEST_F(Fullscreen, TheWholeFieldIsDrawnInItsOwnShapeWithTheFloorCarryingOnDarkenedBesideIt)
+TEST_F(Fullscreen, TheWholeFieldIsDrawnInItsOwnShapeFramedWithTheFloorCarryingOnBesideIt)
 {
     start();
     sf::Image shown;
@@ -104,35 +104,91 @@ TEST_F(Fullscreen, TheWholeFieldIsDrawnInItsOwnShapeWithTheFloorCarryingOnDarken
     fake.keyEvent(Key::F11);
     frame();
     ASSERT_EQ(shown.getSize(), screen);
+    const sf::Image dressed = shown;
 
-    // Beside the field, from x 0 to 622 and from 1298 on, the background
-    // goes on at the field's scale, the next copy's left edge on the field's
-    // right edge and so on, its colours multiplied by the shade.
-    const sf::Image floor = game->backgroundTexture.copyToImage();
+    // The field's pixels are the game's: without the floor and the frame
+    // beside it, the field is drawn the same to the last pixel.
+    game->surroundings.clear();
+    game->frame.clear();
+    game->render();
+    long changed = 0;
+    for (unsigned y = 0; y < screen.y; ++y)
+        for (unsigned x = 623; x <= 1297; ++x)
+            changed += sfml::pixel(dressed, x, y) != sfml::pixel(shown, x, y);
+    EXPECT_EQ(changed, 0) << "pixels of the field changed by what is drawn beside it";
+
+    // Round the field, a steel frame: grey where the floor is brown and the
+    // mat beige, on both sides and all the way down, so that the barrier
+    // ends under it.
     const float scale = 1080.0f / 800;
     const float fieldLeft = (1920 - 500 * scale) / 2;
+    const float frame = layout::frameWidth() * scale;
+    long framePoints = 0, steel = 0;
+    for (unsigned y = 0; y < screen.y; ++y)
+        for (float out = 1.5f; out < frame - 1; out += 1) {
+            for (const float x : {fieldLeft - out, 1920 - fieldLeft + out}) {
+                const sf::Color c = sfml::pixel(dressed, static_cast<unsigned>(x), y);
+                ++framePoints;
+                steel += std::max({c.r, c.g, c.b}) - std::min({c.r, c.g, c.b}) <= 30;
+            }
+        }
+    EXPECT_EQ(steel, framePoints) << "points of the frame that are not grey";
+
+    // Beyond the frame and its shadow the background goes on at the field's
+    // scale, the next copy's left edge on the field's right edge and so on:
+    // its colours all multiplied by one shade at each point, which is the
+    // field's own brightness next to the frame, so no seam shows there, and
+    // darkens towards the screen's edges.
+    const sf::Image floor = game->backgroundTexture.copyToImage();
+    const float beyond = frame + layout::frameShadowWidth * scale;
+    const double edgeShade = layout::surroundingsEdgeShade.r / 255.0;
     long compared = 0, matching = 0;
+    std::vector<double> nextToTheFrame, atTheEdges;
     for (unsigned y = 3; y < screen.y; y += 7) {
         for (unsigned x = 2; x < screen.x; x += 7) {
-            const float fieldX = (static_cast<float>(x) + 0.5f - fieldLeft) / scale;
-            if (fieldX > -1 && fieldX < 501)
+            const float px = static_cast<float>(x) + 0.5f;
+            if (px > fieldLeft - beyond && px < 1920 - fieldLeft + beyond)
                 continue;
+            const float fieldX = (px - fieldLeft) / scale;
             const float floorX = fieldX - 500 * std::floor(fieldX / 500);
             const float floorY = (static_cast<float>(y) + 0.5f) / scale;
             const sf::Color source =
                 sfml::pixel(floor, static_cast<unsigned>(floorX * floor.getSize().x / 500),
                             static_cast<unsigned>(floorY * floor.getSize().y / 800));
-            const sf::Color seen = sfml::pixel(shown, x, y);
-            const auto near = [](std::uint8_t value, std::uint8_t channel) {
-                return std::abs(value - channel * layout::surroundingsShade.r / 255) <= 3;
-            };
+            const sf::Color seen = sfml::pixel(dressed, x, y);
+            const int from[3] = {source.r, source.g, source.b}, to[3] = {seen.r, seen.g, seen.b};
+            double across = 0, squared = 0;
+            for (int c = 0; c < 3; ++c) {
+                across += from[c] * to[c];
+                squared += from[c] * from[c];
+            }
+            if (squared < 40 * 40)
+                continue; // too dark to tell a shade by
+            const double shade = across / squared;
+            bool near = shade > edgeShade - 0.03 && shade < 1.03;
+            for (int c = 0; c < 3; ++c)
+                near = near && std::abs(to[c] - shade * from[c]) <= 4;
             ++compared;
-            matching += near(seen.r, source.r) && near(seen.g, source.g) && near(seen.b, source.b);
+            matching += near;
+            const float fromTheFrame =
+                std::min(std::abs(px - (fieldLeft - beyond)), std::abs(px - (1920 - fieldLeft + beyond)));
+            if (fromTheFrame < 20)
+                nextToTheFrame.push_back(shade);
+            if (px < 20 || px > 1900)
+                atTheEdges.push_back(shade);
         }
     }
-    ASSERT_GT(compared, 20000);
+    ASSERT_GT(compared, 15000);
     EXPECT_GT(matching, compared * 97 / 100) << matching << " of " << compared << " points beside the field";
-    EXPECT_LT(layout::surroundingsShade.r, 128) << "darkened";
+    ASSERT_FALSE(nextToTheFrame.empty());
+    ASSERT_FALSE(atTheEdges.empty());
+    const auto middle = [](std::vector<double> shades) {
+        std::nth_element(shades.begin(), shades.begin() + shades.size() / 2, shades.end());
+        return shades[shades.size() / 2];
+    };
+    EXPECT_GT(middle(nextToTheFrame), 0.95) << "as bright as the field next to the frame";
+    EXPECT_LT(middle(atTheEdges), edgeShade + 0.05) << "darkened at the screen's edges";
+    EXPECT_LT(layout::surroundingsEdgeShade.r, 160) << "darkened";
 
     // The HUD's cyan along the field's bottom, the help text's white in its
     // middle, each inside the field, scaled by 1.35.

@@ -83,12 +83,19 @@ def case_start_screen(play):
 
 
 def case_start_screen_hud_reads_on_a_plain_screenshot(play):
-    """The HUD reads by OCR from a plain screenshot of the whole start screen, with nothing cut out: the
-    rug beneath the HUD row adds nothing of its own to read."""
+    """The HUD reads by OCR from a plain screenshot of the start screen's bottom row, edge to edge, with no
+    ink picked: neither the mat beneath the HUD row nor the insole waiting on it adds anything of its own
+    to read. (OCR thresholds a whole page at once: on the light floor above, the HUD's dark band would be
+    taken for a picture.)"""
     with play() as game:
         window = game.find_window()
-        lines = start_screen(game, window).read_all()
-        words = " ".join(lines).split()
+        screen = start_screen(game, window)
+        width, height = field_size()
+        top = int(start_sprite("targetOrthotic")[1])
+        row = Picture(b"P6\n%d %d\n255\n" % (width, height - top) + screen.region((0, top, width, height)))
+        lines = row.read_all()
+        # With SFML 3's outlines OCR reads the end of a 0 as a full stop after it.
+        words = [word.rstrip(".") for word in " ".join(lines).split()]
         for text in ("Lives:5", "Score:0", "Record:0"):
             label = text.split(":")[0]
             check(text in (hud_reading(label, word) for word in words),
@@ -669,19 +676,24 @@ def fullscreen_and_back(play, window_manager, switch):
         switch(game)
         full = wait_for(lambda: game.geometry(game.find_window()), lambda g: g == (0, 0, 1920, 1080), DEADLINE,
                         "a window that covers the screen")
-        # The field 675 x 1080 in the middle, the floor carrying on darkened beside it.
+        # The field 675 x 1080 in the middle, framed, the floor carrying on beside it: next to the frame (20 pixels
+        # wide, its shadow 11 more) as bright as at the field's edge, so that no seam shows, darker towards the
+        # screen's edges.
         screen = wait_for(lambda: game.look(game.find_window()),
                           lambda s: hud_and_no_notice(s, (622, 0, 675, 1080)), DEADLINE,
                           "the running game, fitted to the screen's height")
 
         def brightness(left, right):
-            pixels = screen.region((left, 0, right, 1080))
-            return sum(pixels) / len(pixels)
+            """The median brightness between two columns (a pixel's channels added up)."""
+            pixels = sorted(sum(screen.rgb(x, y)) for y in range(0, 1080, 4) for x in range(left, right, 2))
+            return pixels[len(pixels) // 2]
 
-        beside, field = (brightness(0, 620), brightness(1300, 1920)), brightness(625, 1295)
-        check(all(8 < shade < 0.7 * field for shade in beside),
-              f"beside the field the screen is {beside[0]:.1f} and {beside[1]:.1f} bright, the field {field:.1f}: "
-              "not the floor carried on, darkened")
+        field = brightness(625, 655), brightness(1265, 1295)
+        beside = brightness(570, 600), brightness(1335, 1365)
+        edges = brightness(0, 40), brightness(1880, 1920)
+        check(all(abs(b - f) < 0.1 * f and 8 < e < 0.75 * f for f, b, e in zip(field, beside, edges)),
+              f"the field's edges are {field} bright, the floor beside its frame {beside}, at the screen's edges"
+              f" {edges}: not the floor carried on round a frame")
         print(f"fullscreen: {full}")
 
         window = game.find_window()
@@ -712,7 +724,7 @@ def alt_enter(game):
 
 
 def case_fullscreen_and_back(play):
-    """F11 in a game: the field fills the screen's height, the floor carries on darkened beside it and the game runs
+    """F11 in a game: the field fills the screen's height, framed, the floor carries on beside it and the game runs
     on; F11 again: the window as it was, paced at 60 frames a second, and the record file keeps its size."""
     fullscreen_and_back(play, None, f11)
 

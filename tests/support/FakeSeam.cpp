@@ -173,7 +173,6 @@ void FakeSeam::connectPad(unsigned pad)
     pads[pad].connected = true;
     GameEvent event;
     event.type = GameEvent::Type::PadConnected;
-    event.pad = pad;
     events.push_back(event);
 }
 
@@ -182,7 +181,6 @@ void FakeSeam::disconnectPad(unsigned pad)
     pads[pad] = Pad();
     GameEvent event;
     event.type = GameEvent::Type::PadDisconnected;
-    event.pad = pad;
     events.push_back(event);
 }
 
@@ -191,7 +189,6 @@ void FakeSeam::pressPadButton(unsigned pad, unsigned button)
     if (!pads[pad].buttons[button]) {
         GameEvent event;
         event.type = GameEvent::Type::PadButtonPressed;
-        event.pad = pad;
         event.button = button;
         events.push_back(event);
     }
