@@ -256,7 +256,7 @@ still_table=$(
     cat <<EOF
 | What | SFML $v2 | ÷ running | SFML $v3 | ÷ running | Target | Met (SFML 2, 3) | How |
 |---|---|---|---|---|---|---|---|
-| CPU per wall second, a game running | $c2_play | 1 | $c3_play | 1 | | | the game capped at 60 fps, real time, 10 s after a second's warm-up, the whole process (every thread); the pilot plays; median of 3 rounds, the four scenes one after another in each |
+| CPU per wall second, a game running | $c2_play | 1 | $c3_play | 1 | | | the game capped at 60 fps, real time, 10 s after a second's warm-up, the whole process (every thread); the pilot plays; median of 3 rounds, in each the four scenes side by side, at once, each on an X server of its own |
 | … paused by P | $c2_paused | $q2_paused | $c3_paused | $q3_paused | ≤ 0.1 × running | $m2_cpu, $m3_cpu (both scenes) | a game the pilot played for the warm-up, then P; ÷ running: the median of each round's ratio |
 | … the start screen, another window with the focus | $c2_background | $q2_background | $c3_background | $q3_background | ≤ 0.1 × running | | the X server's focus on its root window; keys and focus asked of X as shipped |
 | … the start screen with the focus | $c2_start | $q2_start | $c3_start | $q3_start | | | the focus on the game's window: a frame every pass |
