@@ -16,8 +16,10 @@ inline constexpr std::uint32_t playFieldHeight = 800;
 // The frame-rate limit of the shipped game, in frames a second.
 inline constexpr unsigned framesPerSecond = 60;
 // How often a picture that holds still (paused, or the start screen behind
-// another window) is shown again, at most, in frames a second.
-inline constexpr unsigned stillFramesPerSecond = 4;
+// another window) is shown again, in frames a second: seldom enough that it
+// costs a small part of playing, often enough that a window uncovered shows
+// its old corner only for a moment.
+inline constexpr unsigned stillFramesPerSecond = 3;
 
 // The foot, and with it the orthotics, which are as large. The gap, the
 // barbs and the foot's home are laid out from its width.

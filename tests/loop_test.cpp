@@ -1,5 +1,5 @@
 // The frame loop: a frame every pass while a game runs or the start screen
-// has the focus; while the picture holds still, four frames a second, a wait
+// has the focus; while the picture holds still, three frames a second, a wait
 // for the player in between, and at once whatever the player does.
 
 #include "GameTest.h"
@@ -17,7 +17,8 @@ using Key = sf::Keyboard::Key;
 
 namespace {
 
-const sf::Time stillFrameInterval = sf::milliseconds(250);
+// A third of a second.
+const sf::Time stillFrameInterval = sf::microseconds(333333);
 
 // The pad's Start button, which pauses and plays on as P does.
 constexpr unsigned padStartButton = 7;
@@ -54,7 +55,7 @@ TEST_F(Loop, AFrameEveryPassWithoutWaitingWhileAGameRunsOrTheStartScreenHasTheFo
     }
 }
 
-TEST_F(Loop, APictureThatHoldsStillIsShownFourTimesASecond)
+TEST_F(Loop, APictureThatHoldsStillIsShownThreeTimesASecond)
 {
     struct Row {
         const char* name;
@@ -88,7 +89,9 @@ TEST_F(Loop, APictureThatHoldsStillIsShownFourTimesASecond)
         ASSERT_TRUE(game->stillPicture);
         const std::size_t shownBefore = shown.size();
 
-        EXPECT_EQ(passesFor(sf::seconds(3)), 12);
+        // Nine passes: a wait and a frame each, over three seconds.
+        frames(9);
+        ASSERT_EQ(shown.size(), shownBefore + 9);
         for (std::size_t i = shownBefore; i < shown.size(); ++i)
             EXPECT_EQ((shown[i] - shown[i - 1]).asMicroseconds(), stillFrameInterval.asMicroseconds())
                 << "frame " << i;
