@@ -17,6 +17,6 @@ cmake --build "$build" --target kwel-floor kwel-frames kwel-update-bench kwel-pe
 
 rm -rf "$results"
 python3 "$root/tests/e2e/xserver.py" "$root/bench/measure.sh" "$build" "$results"
-# The still pictures on SFML 3 too, in the Debian sid chroot of scripts/sid.sh.
+# The still pictures on SFML 3 too, in the Debian sid chroot of scripts/chroot.sh.
 "$root/bench/sid.sh" "$results/sfml3"
 "$root/bench/report.sh" "$results"

@@ -1,28 +1,28 @@
 #!/usr/bin/env bash
 # The still pictures measured on SFML 3 (bench/measure-still.sh): builds the
-# bench in the Debian sid chroot that scripts/sid.sh makes and keeps (the
-# same cache, KWEL_SID_CACHE or ~/.cache/kwel-pebblor), with this clone
+# bench in the Debian sid chroot that scripts/chroot.sh makes and keeps (the
+# same cache, KWEL_CHROOT_CACHE or ~/.cache/kwel-pebblor), with this clone
 # mounted read-only, and runs the measurements there under an X server of
 # their own. Their results go into RESULTS. Without a chroot it says so in
-# one line and ends with 0: scripts/sid.sh makes one. Needs root (through
-# sudo otherwise), as scripts/sid.sh does.
+# one line and ends with 0: `scripts/chroot.sh sid LABELS` makes one. Needs
+# root (through sudo otherwise), as scripts/chroot.sh does.
 # Usage: bench/sid.sh RESULTS
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 mkdir -p "$1"
 results=$(cd "$1" && pwd)
 
-cache=${KWEL_SID_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/kwel-pebblor}
+cache=${KWEL_CHROOT_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/kwel-pebblor}
 if [ "$(id -u)" -ne 0 ]; then
-    exec sudo KWEL_SID_CACHE="$cache" "$0" "$results"
+    exec sudo KWEL_CHROOT_CACHE="$cache" "$0" "$results"
 fi
 chroot_dir=$cache/sid
 if [ ! -e "$chroot_dir/kwel-made" ]; then
-    echo "WARNING: bench/sid.sh: no Debian sid chroot in $chroot_dir (scripts/sid.sh makes it): SFML 3 is not measured"
+    echo "WARNING: bench/sid.sh: no Debian sid chroot in $chroot_dir (scripts/chroot.sh makes it): SFML 3 is not measured"
     exit 0
 fi
 
-# One run at a time in the chroot, as scripts/sid.sh keeps it.
+# One run at a time in the chroot, as scripts/chroot.sh keeps it.
 exec 9>"$cache/sid.lock"
 flock 9
 

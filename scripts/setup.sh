@@ -3,11 +3,12 @@
 #   setup.sh play      to build and play it;
 #   setup.sh dev       to run its unit tests as well (the quick loop);
 #   setup.sh linux     to run every test of the Linux build: the unit tests,
-#                      the shipped binary's and the play tests (what the
-#                      SFML 3 part of the test command installs in Debian sid);
+#                      the shipped binary's, the play tests and the Debian
+#                      package's (what the test command's parts in Debian
+#                      chroots install there);
 #   setup.sh test      everything the test command runs: the above, the
 #                      sanitizers, the fuzzer, the Debian package, the Windows
-#                      zip and Wine, and the Debian sid chroot;
+#                      zip and Wine, and the Debian chroots;
 #   setup.sh screenshots  to take the pictures in docs/ (what linux installs,
 #                      and gifsicle for the moving one);
 #   setup.sh package   to build its Debian package;
@@ -22,13 +23,16 @@ dev_packages=(ninja-build ccache googletest libgtest-dev libopenal-dev xvfb pyth
 # own, and count its frames through the X server's DAMAGE extension.
 linux_packages=(xdotool libxtst6 libxdamage1 openbox imagemagick tesseract-ocr valgrind pulseaudio pulseaudio-utils
     libpulse0)
-package_packages=(dpkg-dev file lintian)
+# The package links its font to fonts-quicksand's where that is the same file.
+package_packages=(dpkg-dev file lintian fonts-quicksand)
+# The package's test validates its manual page, menu entry and metadata.
+package_test_packages=(man-db groff-base desktop-file-utils appstream)
 screenshots_packages=(gifsicle)
 # The bench plays the shipped game with the play tests' toolkit, too, and
 # with SFML 2 asks OpenAL about its sound device as the tests do.
 bench_packages=(libbenchmark-dev valgrind gnuplot-nox time xvfb python3 xdotool libxtst6 libxdamage1
     libopenal-dev)
-test_packages=(man-db groff-base desktop-file-utils appstream clang libclang-rt-dev debootstrap)
+test_packages=(clang libclang-rt-dev debootstrap)
 windows_packages=(g++ cmake make dpkg-dev g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 zip)
 # The Windows build's tests: the zip played under Wine, and the sources
 # served from a Debian repository of the test's own (apt-ftparchive).
@@ -38,10 +42,10 @@ packages=("${play_packages[@]}")
 case "${1:-play}" in
 play) ;;
 dev) packages+=("${dev_packages[@]}") ;;
-linux) packages+=("${dev_packages[@]}" "${linux_packages[@]}") ;;
+linux) packages+=("${dev_packages[@]}" "${linux_packages[@]}" "${package_packages[@]}" "${package_test_packages[@]}") ;;
 test)
-    packages+=("${dev_packages[@]}" "${linux_packages[@]}" "${package_packages[@]}" "${test_packages[@]}"
-        "${windows_packages[@]}" "${windows_test_packages[@]}")
+    packages+=("${dev_packages[@]}" "${linux_packages[@]}" "${package_packages[@]}" "${package_test_packages[@]}"
+        "${test_packages[@]}" "${windows_packages[@]}" "${windows_test_packages[@]}")
     ;;
 screenshots) packages+=("${dev_packages[@]}" "${linux_packages[@]}" "${screenshots_packages[@]}") ;;
 package) packages+=("${package_packages[@]}") ;;
@@ -61,7 +65,7 @@ if ! command -v dpkg-query >/dev/null || ! command -v apt-get >/dev/null; then
     echo " tools (pactl, parec), Xvfb, xdotool, the XDAMAGE library," >&2
     echo " the XTEST library, Python 3, ImageMagick, Tesseract, clang with its libFuzzer runtime and valgrind;" >&2
     echo " for the Windows build MinGW-w64 with POSIX threads, zip and Debian's apt-get source; Wine," >&2
-    echo " apt-ftparchive and git to test it; debootstrap for the Debian sid chroot)" >&2
+    echo " apt-ftparchive and git to test it; debootstrap for the Debian chroots)" >&2
     exit 0
 fi
 

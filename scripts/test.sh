@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Sets up what is missing, builds the game and its tests and runs them all,
-# in five parts side by side, each building and then testing:
+# in six parts side by side, each building and then testing:
 #   1. every test on the plain build (build/test), among them a short session
 #      of the real game under valgrind's memcheck;
 #   2. the tests of the game's code again (the `unit` and `binary` labels),
@@ -12,9 +12,15 @@
 #      then checked, its sources fetched from a repository of the test's own
 #      and the zip made again from two clones (`windows` label); it is played
 #      under Wine (`wine` label) once the other parts have ended;
-#   5. the game on SFML 3: built and its unit, binary and play tests run in a
-#      Debian sid chroot by scripts/sid.sh (skipped with a warning when no
-#      chroot can be made).
+#   5. the game on SFML 3: built and its unit, binary, play and package tests
+#      run in a Debian sid chroot by scripts/chroot.sh;
+#   6. the package on Debian 13 (SFML 2.6): built and its test run in a
+#      Debian trixie chroot by scripts/chroot.sh.
+# A part that cannot run at all (its chroot cannot be made or its packages
+# installed, the Windows libraries' sources cannot be fetched) says why and
+# ends with 77: under CI (CI=true) that fails the test command, so that CI
+# never goes green without it; elsewhere, where a developer may be offline,
+# it is skipped with a warning.
 # Much of the first part waits on real time (games played through X, the
 # game under valgrind), so the parts share two cores well; every part
 # compiles at the lowest priority, so that the games played in real time are
@@ -32,6 +38,10 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 jobs=$(nproc)
+cannot_run=77
+# With no tests picked, a part whose ctest finds none fails rather than
+# passing on nothing.
+[ $# -gt 0 ] || set -- --no-tests=error
 
 "$root/scripts/setup.sh" test
 
@@ -109,15 +119,26 @@ start "plain build" plain "$@"
 start "sanitized build" sanitized "$@"
 start "record reader under libFuzzer" fuzz "$@"
 start "Windows zip" windows "$@"
-start "SFML 3 in Debian sid" "$root/scripts/sid.sh" "$@"
+start "SFML 3 in Debian sid" "$root/scripts/chroot.sh" sid '^(unit|binary|play|package)$' "$@"
+start "package on Debian 13" "$root/scripts/chroot.sh" trixie '^package$' "$@"
 
 failed=()
+skipped=()
 for i in "${!names[@]}"; do
     status=0
     wait "${pids[$i]}" || status=$?
     echo "=== ${names[$i]}"
     cat "$logs/$i"
-    [ "$status" -eq 0 ] || failed+=("${names[$i]}")
+    if [ "$status" -eq "$cannot_run" ]; then
+        reason="${names[$i]}: $(grep -m 1 -o 'cannot run: .*' "$logs/$i" || echo "cannot run, and said not why")"
+        if [ "${CI:-}" = true ]; then
+            failed+=("$reason")
+        else
+            skipped+=("$reason")
+        fi
+    elif [ "$status" -ne 0 ]; then
+        failed+=("${names[$i]}")
+    fi
 done
 
 # Each Wine test brings its own X server.
@@ -127,9 +148,14 @@ if [ -e "$logs/zip" ]; then
     (cd "$root/build/windows/game" && ctest --output-on-failure -L wine "$@") || failed+=("Windows zip under Wine")
     undetermined "$root/build/windows/game"
     echo "=== Windows zip under Wine took $((SECONDS - started)) s"
+else
+    echo "=== Windows zip under Wine: not run, as no zip was made"
 fi
 
+for reason in "${skipped[@]}"; do
+    echo "WARNING: skipped, as it could not run (under CI=true this fails): $reason"
+done
 if [ ${#failed[@]} -gt 0 ]; then
-    echo "Failed: ${failed[*]}"
+    printf 'Failed: %s\n' "${failed[@]}"
     exit 1
 fi

@@ -24,6 +24,7 @@
 # KWEL_WINDOWS_OUT sets the build folder (build/windows), and
 # KWEL_WINDOWS_APT_SOURCES a sources list to fetch from instead of the
 # Debian archive this machine's apt names (the tests' own repository).
+# Ends with 77 when sources are needed and Debian's archive cannot be read.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 out=${KWEL_WINDOWS_OUT:-$root/build/windows}
@@ -109,11 +110,19 @@ write_sources_list() {
     } >"$apt_dir/sources.list"
 }
 
+# When the archive cannot be read, nothing can be fetched or checked against
+# its index: this says so and ends with 77, as a part of the test command
+# that cannot run.
 lists_updated=false
 update_lists() {
     $lists_updated && return
     write_sources_list
-    private_apt apt-get update -qq
+    if ! private_apt apt-get update -qq --error-on=any >"$apt_dir/update.log" 2>&1; then
+        cat "$apt_dir/update.log" >&2
+        echo "windows.sh: cannot run: the sources cannot be fetched, as Debian's archive could not be read:" \
+            "$(grep -m 1 -E '^(E|W): ' "$apt_dir/update.log" || tail -n 1 "$apt_dir/update.log")" >&2
+        exit 77
+    fi
     lists_updated=true
 }
 

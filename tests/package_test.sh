@@ -1,17 +1,22 @@
 #!/usr/bin/env bash
-# Builds the Debian package and has lintian check it, unpacks it into a
-# scratch root as dpkg would install it, validates its desktop entry, AppStream
-# metadata, manual page and copyright file, and plays the installed game
-# through its launcher from another folder, as a player with a home of their
-# own: window up, record kept in the player's folder, ESC quits. Then installs
-# the build tree with CMake alone, whose launcher must reach its game too.
-# Usage: package_test.sh CPACK CMAKE BUILD-DIRECTORY BUILD-CONFIGURATION
+# Builds the Debian package and has lintian check it, checks that it depends
+# on the SFML the build used and takes its font from fonts-quicksand where that
+# holds the same file, unpacks it into a scratch root as dpkg would install it,
+# validates its desktop entry, AppStream metadata, manual page and copyright
+# file, and plays the installed game through its launcher from another folder,
+# as a player with a home of their own: window up, record kept in the player's
+# folder, ESC quits. Then installs the build tree with CMake alone, whose
+# launcher must reach its game too.
+# Usage: package_test.sh CPACK CMAKE BUILD-DIRECTORY BUILD-CONFIGURATION SFML-VERSION
+# (SFML-VERSION the SFML the build used, as CMake found it: 2.5.1, 3.1.0, ...)
 set -euo pipefail
 
 cpack=$1
 cmake=$2
 build_dir=$3
 build_config=$4
+sfml_version=$5
+game_font=$(dirname "$0")/../resources/font/KWELFootFont.ttf
 
 fail() {
     echo "FAIL: $*"
@@ -27,8 +32,17 @@ trap 'rm -rf "$work"' EXIT
 deb=$(echo "$work"/out/*.deb)
 [ -f "$deb" ] || fail "no .deb was made"
 depends=$(dpkg-deb -f "$deb" Depends)
-for library in libsfml-graphics2.5 libsfml-window2.5 libsfml-system2.5 libsfml-audio2.5; do
-    [[ $depends == *"$library"* ]] || fail "Depends lacks $library: $depends"
+# The packages it depends on, by name alone.
+depended=$(tr ',|' '\n' <<<"$depends" | awk '{ print $1 }')
+depends_on() {
+    grep -qx "$1" <<<"$depended"
+}
+# Debian names SFML's libraries after their major and minor version: libsfml-graphics2.6, libsfml-graphics3.1.
+[[ $sfml_version =~ ^[0-9]+\.[0-9]+ ]] || fail "no SFML version in '$sfml_version'"
+sfml_series=${BASH_REMATCH[0]}
+for component in graphics window system audio; do
+    depends_on "libsfml-$component$sfml_series" ||
+        fail "Depends lacks libsfml-$component$sfml_series, of SFML $sfml_version: $depends"
 done
 [ "$(dpkg-deb -f "$deb" Section)" = games ] || fail "section is not games"
 
@@ -47,13 +61,44 @@ if [ -f "$overrides" ]; then
     [ -z "$unexplained" ] || fail "lintian overrides without a reason above them: $unexplained"
 fi
 
+# --- the font ----------------------------------------------------------------------------------
+# Where fonts-quicksand here holds the game's font, the package links to that
+# file and depends on fonts-quicksand; elsewhere it carries the game's own
+# copy, and tells lintian why.
+font=$usr/share/games/kwel-pebblor/font/KWELFootFont.ttf
+shared_font=$(dpkg-query -L fonts-quicksand 2>/dev/null | grep '/Quicksand-Regular\.ttf$' || true)
+if [ -n "$shared_font" ] && cmp -s "$shared_font" "$game_font"; then
+    [ -L "$font" ] || fail "the package carries a copy of the font that fonts-quicksand's $shared_font holds"
+    target=$(readlink "$font")
+    [ "$(realpath -ms "/usr/share/games/kwel-pebblor/font/$target")" = "$shared_font" ] ||
+        fail "the font links to $target, not to $shared_font"
+    depends_on fonts-quicksand || fail "the font links to fonts-quicksand's, but Depends lacks it: $depends"
+    # As dpkg installs the package it depends on beside it.
+    mkdir -p "$root$(dirname "$shared_font")"
+    cp "$shared_font" "$root$shared_font"
+else
+    if [ -L "$font" ] || ! cmp -s "$font" "$game_font"; then
+        fail "the package carries no copy of the game's font"
+    fi
+    grep -q '^kwel-pebblor: font-in-non-font-package ' "$overrides" ||
+        fail "the package carries the font without telling lintian why"
+    ! depends_on fonts-quicksand || fail "the package carries its own font, but depends on fonts-quicksand"
+fi
+
 # --- desktop entry, icons and metadata ---------------------------------------------------------
 desktop=$(echo "$usr"/share/applications/*.desktop)
 metainfo=$(echo "$usr"/share/metainfo/*.metainfo.xml)
 # Warnings and hints count as failures too.
 complaints=$(desktop-file-validate "$desktop" 2>&1) || true
 [ -z "$complaints" ] || fail "desktop-file-validate: $complaints"
-appstreamcli validate --no-net --strict "$metainfo" || fail "appstreamcli rejects $(basename "$metainfo")"
+# The metadata names its developer with <developer_name>, which AppStream 0.16
+# (Debian 12) and 1.0 (Debian 13 on) both read; 1.0's <developer> is unknown to
+# 0.16, so 1.0's two notes that the old element is deprecated are let pass.
+strictness=(--strict)
+if dpkg --compare-versions "$(appstreamcli --version | awk '{ print $NF }')" ge 1.0; then
+    strictness+=('--override=developer-name-tag-deprecated=pedantic,developer-info-missing=pedantic')
+fi
+appstreamcli validate --no-net "${strictness[@]}" "$metainfo" || fail "appstreamcli rejects $(basename "$metainfo")"
 icon=$(sed -n 's/^Icon=//p' "$desktop")
 file "$usr/share/icons/hicolor/128x128/apps/$icon.png" | grep -q 'PNG image data, 128 x 128' ||
     fail "no 128 x 128 PNG icon named $icon"

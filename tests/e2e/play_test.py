@@ -78,8 +78,8 @@ def case_start_screen(play):
         check_help_text(screen)
         check_hud(screen, lives=5, score=0, record=0)
 
-        cues = wait_for(game.cues, lambda c: "start-up" in names(c), DEADLINE, "the start-up jingle")
-        check(names(cues) == ["start-up"], f"heard {cues}")
+        cues = game.wait_to_hear(game.cues, lambda c: "start-up" in names(c), DEADLINE, "the start-up jingle")
+        game.check_heard(names(cues) == ["start-up"], f"heard {cues}")
 
 
 def case_start_screen_hud_reads_on_a_plain_screenshot(play):
@@ -125,14 +125,15 @@ def case_space_starts_a_game(play):
 
         cues = game.cues()
         steps = [t for t, name in cues if name == "step"]
-        check(names(cues)[:1] == ["start-up"] and set(names(cues)) == {"start-up", "step"}, f"heard {cues}")
-        check(len(steps) >= 3 and steps[0] > pressed_at, f"heard {cues} with SPACE at {pressed_at:.2f} s")
+        game.check_heard(names(cues)[:1] == ["start-up"] and set(names(cues)) == {"start-up", "step"},
+                         f"heard {cues}")
+        game.check_heard(len(steps) >= 3 and steps[0] > pressed_at, f"heard {cues} with SPACE at {pressed_at:.2f} s")
         # The game started between SPACE going down and the moment it showed that it had.
         first_tick = (steps[0] - pressed_at - response, steps[0] - pressed_at)
-        check(first_tick[1] > 0.9 and first_tick[0] < 1.1 + SOUND_LATENCY,
-              f"the first tick came {first_tick[0]:.2f} to {first_tick[1]:.2f} s after the game started")
+        game.check_heard(first_tick[1] > 0.9 and first_tick[0] < 1.1 + SOUND_LATENCY,
+                         f"the first tick came {first_tick[0]:.2f} to {first_tick[1]:.2f} s after the game started")
         gaps = [b - a for a, b in zip(steps, steps[1:])]
-        check(all(0.9 < gap < 1.3 for gap in gaps), f"ticks came {gaps} s apart")
+        game.check_heard(all(0.9 < gap < 1.3 for gap in gaps), f"ticks came {gaps} s apart")
 
 
 def after_frames(frames, count, what):
@@ -377,10 +378,10 @@ def case_catch(play):
         saved = wait_for(game.settings, lambda text: text.startswith("500\n800\n100\n"), DEADLINE,
                          "the record saved")
         check(saved == "500\n800\n100\n" + SETTINGS_NOTICE, f"saved {saved!r}")
-        cues = wait_for(game.cues, lambda c: "catch" in names(c), DEADLINE, "the catch cue")
+        cues = game.wait_to_hear(game.cues, lambda c: "catch" in names(c), DEADLINE, "the catch cue")
         heard = names(cues)
-        check(heard.count("catch") == 1 and "pass" in heard and heard.index("pass") < heard.index("catch"),
-              f"heard {cues}")
+        game.check_heard(heard.count("catch") == 1 and "pass" in heard and heard.index("pass") < heard.index("catch"),
+                         f"heard {cues}")
 
 
 def case_idle_play(play):
@@ -412,11 +413,12 @@ def case_idle_play(play):
         if happened == "hit":
             check_hud(screen, lives=4)
             hits = [t for t, name in cues if name == "hit"]
-            check(hits and hits[0] < 38, f"heard {cues} after SPACE")
+            game.check_heard(hits and hits[0] < 38, f"heard {cues} after SPACE")
         else:
             check_hud(screen, lives=5)
             # From y 650 the barrier is above the top at its 31st step of 21 pixels.
-            check(len(steps) == 31 and steps[-1] < 38, f"the game stopped after {len(steps)} steps: heard {cues}")
+            game.check_heard(len(steps) == 31 and steps[-1] < 38,
+                             f"the game stopped after {len(steps)} steps: heard {cues}")
 
 
 # --- pausing and muting ---------------------------------------------------
@@ -457,7 +459,8 @@ def holds_still(game, window, pause, play_on, response):
     an arrow key held, and no cue sounds; afterwards the barrier steps again, the first step coming when
     what was left of its interval has passed: the time paused is not counted.
     """
-    cues = wait_for(game.cues, lambda cues: names(cues).count("step") >= 2, DEADLINE, "two steps of the barrier")
+    cues = game.wait_to_hear(game.cues, lambda cues: names(cues).count("step") >= 2, DEADLINE,
+                             "two steps of the barrier")
     # Finding the steps takes a while: pause a fifth of a second after the next one.
     steps = [t for t, name in cues if name == "step"]
     pause_at = steps[-1] + 0.2
@@ -489,11 +492,11 @@ def holds_still(game, window, pause, play_on, response):
     cues = game.cues()
     silent_from = paused_by + response + SOUND_LATENCY
     during = [(t, name) for t, name in cues if silent_from < t < playing_from]
-    check(not during, f"heard {during} during the pause, from {silent_from:.2f} s to {playing_from:.2f} s")
+    game.check_heard(not during, f"heard {during} during the pause, from {silent_from:.2f} s to {playing_from:.2f} s")
     steps = [t for t, name in cues if name == "step"]
     last_before = max(t for t in steps if t < silent_from)
     first_after = min((t for t in steps if t >= playing_from), default=None)
-    check(first_after is not None, f"heard {cues}: no step after the pause")
+    game.check_heard(first_after is not None, f"heard {cues}: no step after the pause")
     # The steps' interval, less the pause, as the game counted it; the game
     # saw each end of the pause between two readings of the recording and as
     # long after the second as it takes to see a key.
@@ -501,8 +504,8 @@ def holds_still(game, window, pause, play_on, response):
     most = first_after - last_before - (playing_from - paused_by - response)
     print(f"paused {paused_from - last_before:.2f} s after a step for {playing_from - paused_by:.2f} s;"
           f" the next step came {first_after - playing_by:.2f} s after play went on")
-    check(most > 0.85 and least < 1.3,
-          f"between the steps around the pause {least:.2f} to {most:.2f} s of play went by, not about 1 s")
+    game.check_heard(most > 0.85 and least < 1.3,
+                     f"between the steps around the pause {least:.2f} to {most:.2f} s of play went by, not about 1 s")
     return later
 
 
@@ -531,7 +534,7 @@ def case_p_pauses_and_p_or_a_click_plays_on(play):
         check(not notice_shown(later), "the pause notice stays after the click")
         check(later.barrier_row() < paused.barrier_row(), "the barrier did not move after the click")
         steps = [t for t, name in game.cues() if name == "step" and t >= clicked_at]
-        check(len(steps) >= 2, f"heard {len(steps)} steps in the 2.5 s after the click")
+        game.check_heard(len(steps) >= 2, f"heard {len(steps)} steps in the 2.5 s after the click")
 
 
 def case_m_mutes_the_sound(play):
@@ -539,7 +542,7 @@ def case_m_mutes_the_sound(play):
     with play() as game:
         window = game.find_window()
         response = start_playing(game, window).response
-        wait_for(game.cues, lambda cues: "step" in names(cues), DEADLINE, "a step of the barrier")
+        game.wait_to_hear(game.cues, lambda cues: "step" in names(cues), DEADLINE, "a step of the barrier")
         before = game.look(window)
         muted_from = key_down_up(game, "m")
         wait_for(game.heard, lambda heard: heard > muted_from + 3.5, DEADLINE, "three and a half seconds of play")
@@ -554,9 +557,9 @@ def case_m_mutes_the_sound(play):
         # A cue may begin before the game has seen M: as long after M as the game took to show SPACE.
         silent_from = muted_from + response + SOUND_LATENCY
         during = [(t, name) for t, name in cues if silent_from < t < muted_until]
-        check(not during, f"heard {during} while muted, from {silent_from:.2f} s to {muted_until:.2f} s")
+        game.check_heard(not during, f"heard {during} while muted, from {silent_from:.2f} s to {muted_until:.2f} s")
         after = [name for t, name in cues if t >= muted_until]
-        check(after.count("step") >= 2, f"heard {after} after M again")
+        game.check_heard(after.count("step") >= 2, f"heard {after} after M again")
         check(game.files() == game.files_at_start, f"the game's folder holds {game.files()}")
 
 
@@ -571,8 +574,8 @@ def case_m_cuts_the_start_up_jingle(play):
         # M as soon as the jingle, the first sound the game makes, is heard; SPACE with it starts a game, which
         # the screen shows in the frame that took M or the one after: how long the game took is seen then,
         # whatever load the machine had at that moment.
-        wait_for(lambda: game.recorded()[1], lambda sound: max(sound, default=0) > 0.05, DEADLINE,
-                 "the start-up jingle", pause=0.01)
+        game.wait_to_hear(lambda: game.recorded()[1], lambda sound: max(sound, default=0) > 0.05, DEADLINE,
+                          "the start-up jingle", pause=0.01)
         key_before = game.heard()
         game.key_down("m")
         key_after = game.heard()
@@ -586,7 +589,7 @@ def case_m_cuts_the_start_up_jingle(play):
         wait_for(game.heard, lambda heard: heard > key_after + 2, DEADLINE, "two seconds after M")
 
         cues = game.cues()
-        check(names(cues) == ["start-up"], f"heard {cues}")
+        game.check_heard(names(cues) == ["start-up"], f"heard {cues}")
         begun = cues[0][0]
         rate, recording = game.recorded()
         jingle = Listener(game.resources).sounds["start-up"]
@@ -599,13 +602,15 @@ def case_m_cuts_the_start_up_jingle(play):
                                f" came too late to tell a cut from the jingle's end at {end / rate:.2f} s")
         # The jingle's last sound in the recording, with two seconds of silence after it.
         cut = max(i for i in range(start, after_key + 2 * rate) if abs(recording[i]) >= 0.001)
-        check(cut < end - rate // 4, f"the jingle sounded until {cut / rate:.2f} s, {(end - cut) / rate:.2f} s before"
-                                     f" its end: M at {key_before:.2f} s did not cut it")
-        check(max(map(abs, jingle[cut - start :])) > 0.05, "the rest of the jingle is silent anyway")
-        check(cut >= int(key_before * rate),
-              f"the jingle stopped at {cut / rate:.2f} s, before M at {key_before:.2f} s")
-        check(cut / rate <= latest, f"the jingle stopped at {cut / rate:.2f} s, {cut / rate - key_after:.2f} s after M,"
-                                    f" later than {latest - key_after:.2f} s")
+        game.check_heard(cut < end - rate // 4, f"the jingle sounded until {cut / rate:.2f} s,"
+                                                f" {(end - cut) / rate:.2f} s before its end: M at {key_before:.2f} s"
+                                                " did not cut it")
+        game.check_heard(max(map(abs, jingle[cut - start :])) > 0.05, "the rest of the jingle is silent anyway")
+        game.check_heard(cut >= int(key_before * rate),
+                         f"the jingle stopped at {cut / rate:.2f} s, before M at {key_before:.2f} s")
+        game.check_heard(cut / rate <= latest, f"the jingle stopped at {cut / rate:.2f} s,"
+                                               f" {cut / rate - key_after:.2f} s after M, later than"
+                                               f" {latest - key_after:.2f} s")
         print(f"the jingle stopped {cut / rate - key_after:.3f} s after M; the game showed it had taken M"
               f" {response:.3f} s after it went down")
 

@@ -147,6 +147,43 @@ class Failure(AssertionError):
     pass
 
 
+class NotHeard(Failure):
+    """A failed check of what a game's recording holds (Game.check_heard, Game.wait_to_hear): the cues found in
+    it, its sound. Where that recording has gaps, the sound the game played there is lost, and the case cannot
+    tell whether the game did right."""
+
+    def __init__(self, message, recording):
+        super().__init__(message)
+        self.recording = recording
+
+
+class MissingTool(Exception):
+    """A program or library that the harness uses is not installed: the case fails with one line that names it and
+    the set-up that installs it."""
+
+    def __init__(self, tool, setup="linux"):
+        super().__init__(f"missing tool: {tool} (install it with ./scripts/setup.sh {setup})")
+
+
+def missing_tool(error):
+    """The MissingTool that an error stands for, or None: a program run by its name alone that is in no folder of
+    PATH."""
+    if isinstance(error, MissingTool):
+        return error
+    program = isinstance(error, FileNotFoundError) and error.filename
+    if program and os.sep not in str(program) and not shutil.which(program):
+        return MissingTool(program)
+    return None
+
+
+def load_library(name):
+    """A C library by its name without lib ("Xtst"), loaded."""
+    path = ctypes.util.find_library(name)
+    if not path:
+        raise MissingTool(f"lib{name}")
+    return ctypes.CDLL(path)
+
+
 class Undetermined(Exception):
     """A case that could not tell here whether the game did right: the machine was too slow for what the case
     needs of it. The case says so, and CTest shows it as skipped, not passed."""
@@ -155,9 +192,9 @@ class Undetermined(Exception):
 # The exit code of a case that could not tell (CTest's SKIP_RETURN_CODE).
 UNDETERMINED = 77
 
-# What the games of this case lost of their sound on the way to the recordings it listened to. A recording
-# with a gap cannot tell what the game played there: a check of a case that listened to it is undetermined.
-GAPS_IN_RECORDINGS = []
+# What the games of this case lost of their sound on the way to their recordings, by recording: why a check
+# of what one of them holds could not tell.
+GAPS_IN_RECORDINGS = {}
 
 # How long a case waits for something the game is to do before it fails: long enough for a game on a machine
 # busy with other tests, short enough that a game that never does it fails in a while.
@@ -169,15 +206,16 @@ def check(condition, message):
         raise Failure(message)
 
 
-def wait_for(observe, accept, timeout, what, pause=0.1):
-    """Observes until accept(observation) holds; returns that observation."""
+def wait_for(observe, accept, timeout, what, pause=0.1, failure=Failure):
+    """Observes until accept(observation) holds; returns that observation. Raises failure(message) if it does not
+    within the timeout."""
     deadline = time.monotonic() + timeout
     while True:
         seen = observe()
         if accept(seen):
             return seen
         if time.monotonic() > deadline:
-            raise Failure(f"{what}: after {timeout} s still {seen!r}")
+            raise failure(f"{what}: after {timeout} s still {seen!r}")
         time.sleep(pause)
 
 
@@ -191,15 +229,23 @@ def run_case(cases, arguments=lambda *given: given):
     try:
         case(*arguments(*given))
     except Failure as failure:
-        if GAPS_IN_RECORDINGS:
-            print(f"{name} UNDETERMINED after {time.monotonic() - began:.1f} s: {'; '.join(GAPS_IN_RECORDINGS)};"
-                  f" and then: {failure}")
+        # Only a check of what a recording holds can owe its failure to a gap in that recording.
+        gaps = GAPS_IN_RECORDINGS.get(failure.recording) if isinstance(failure, NotHeard) else None
+        if gaps:
+            print(f"{name} UNDETERMINED after {time.monotonic() - began:.1f} s: {gaps}; a check of what it heard"
+                  f" could not tell: {failure}")
             return UNDETERMINED
         print(f"FAILED after {time.monotonic() - began:.1f} s: {failure}")
         return 1
     except Undetermined as reason:
         print(f"{name} UNDETERMINED after {time.monotonic() - began:.1f} s: {reason}")
         return UNDETERMINED
+    except (MissingTool, FileNotFoundError) as error:
+        missing = missing_tool(error)
+        if not missing:
+            raise
+        print(missing)
+        return 1
     print(f"passed in {time.monotonic() - began:.1f} s")
     return 0
 
@@ -440,7 +486,10 @@ def read_recording(path):
 
 
 def dot(a, b):
-    """The sum of the products of two sequences' numbers, pair by pair."""
+    """The sum of the products of two sequences' numbers, pair by pair: of the same length, as math.sumprod has
+    them."""
+    if len(a) != len(b):
+        raise ValueError(f"a dot product of {len(a)} numbers with {len(b)}")
     return sum(map(operator.mul, a, b))
 
 
@@ -458,12 +507,17 @@ class Listener:
     then moved to where it matches best within a few dozen samples either
     side. Each cue found is taken out of the recording, at the gain it was
     heard at, before looking further: a cue that starts with another or while
-    another still sounds is found too.
+    another still sounds is found too. A cue is taken out only as far as the
+    recording follows it: M cuts a cue off, and a pause (or a gap in the
+    recording) holds it and plays its rest later. The rest of a cue cut off
+    is tried at every later onset, as the cues are, and where it sounds it is
+    taken out there, and is no new cue.
     """
 
     BLOCK = 32  # samples per energy block
     LOUD = 0.01**2  # least mean square of a block that can begin a cue
     RISE = 16  # an onset block is this many times louder than the 256 samples before it
+    SPAN = 4  # blocks from the one before an onset in which its first loud sample is looked for
     EDGE = 0.02  # the least sample that counts as heard where a cue begins
     SLACK = 48  # samples either side of the first loud sample's placement that are tried
     # And for the first cue of a recording, every cue tried: the stream that starts with it may lose its first
@@ -476,21 +530,35 @@ class Listener:
     MATCH = 0.6  # least correlation of a cue with what sounds where it is placed, over the window
     CLOSE = 0.95  # or over a glance, when another cue begins within the window
     FULL = 0.25  # a cue heard this near its own gain is taken out at its own gain
+    # A cue heard at less than this gain is what a cue taken out a sample from where it began leaves: taken out
+    # too, but no cue.
+    FAINT = 0.5
+    # Samples past the point where taking a cue out has taken the most away that tell whether the recording
+    # stopped following it there: over fewer, another cue sounding with it sways the sums as much as a cut.
+    STRETCH = 512
     # Silence put before the recording: OpenAL's wave writer opens its file for the game's first sound, so a cue
     # may begin with the file, and an onset needs quiet blocks before it.
     LEAD_IN = 1024
 
+    # A cue's sound, or the rest of one that the recording stopped following, with its first loud sample.
+    Part = collections.namedtuple("Part", "name sound lead")
+
     def __init__(self, resources):
         assets = read_asset_table()
         self.sounds = {cue: read_wave(os.path.join(resources, assets[name]))[1] for cue, name in CUE_NAMES.items()}
-        self.leads = {cue: next(i for i, s in enumerate(sound) if abs(s) > self.EDGE)
-                      for cue, sound in self.sounds.items()}
+        self.whole = [self._part(name, sound) for name, sound in self.sounds.items()]
+
+    def _part(self, name, sound):
+        """The Part of a sound, or None when none of it is loud enough to be found."""
+        lead = next((i for i, s in enumerate(sound) if abs(s) > self.EDGE), None)
+        return None if lead is None else self.Part(name, sound, lead)
 
     def cues(self, path):
         """[(seconds, name)] of every cue in the recording, in order."""
         rate, heard = read_recording(path)
         self.residual = array.array("f", bytes(4 * self.LEAD_IN)) + array.array("f", heard)
         self.energy = [self._energy(b) for b in range(len(self.residual) // self.BLOCK)]
+        self.rests = []
         found = []
         block = 8
         while (block := self._onset(block)) is not None:
@@ -499,10 +567,24 @@ class Listener:
             if placed is None:
                 block += 1
                 continue
-            name, start, compared = placed
-            self._take_out(self.sounds[name], start, compared)
-            found.append(((start - self.LEAD_IN) / rate, name))
+            part, start = placed
+            heard, gain = self._heard(part.sound, start)
+            if not heard:
+                block += 1
+                continue
+            self._take_out(part.sound, start, heard, gain)
             block = max(8, start // self.BLOCK)
+            if gain < self.FAINT:
+                continue
+            if any(part is rest for rest in self.rests):
+                self.rests = [rest for rest in self.rests if rest is not part]
+            else:
+                found.append(((start - self.LEAD_IN) / rate, part.name))
+            # The recording stopped following it before its end: its rest may sound later.
+            if start + heard < len(self.residual):
+                rest = self._part(part.name, part.sound[heard:])
+                if rest:
+                    self.rests.append(rest)
         return sorted(found)
 
     def _energy(self, block):
@@ -517,38 +599,45 @@ class Listener:
         return None
 
     def _first_loud(self, block):
-        """The first sample of the onset block, or of the block before it, as loud as a cue's beginning."""
+        """The first sample as loud as a cue's beginning, from the block before the onset block to the few after it
+        (the rest of a cue held in a pause may play on from a quiet moment and grow)."""
         begin = (block - 1) * self.BLOCK
-        part = self.residual[begin : begin + 2 * self.BLOCK]
+        part = self.residual[begin : begin + self.SPAN * self.BLOCK]
         return next((begin + i for i, s in enumerate(part) if abs(s) > self.EDGE), None)
 
     def _place(self, edge, first):
-        """(name, start, samples compared) of the cue that begins where the onset's first loud sample is, or
-        None: the likeliest cues there (every cue, for the recording's first), each placed by its own first loud
-        sample, are moved to where they fit best near there (a cue's tone repeats every few dozen samples, so
-        every sample is tried), and the best taken if it matches over the window, or nearly sample for sample
-        over a glance."""
+        """(part, start) of the cue, or of the rest of one cut off, that begins where the onset's first loud
+        sample is, or None: the likeliest cues there (every cue, for the recording's first) and every rest, each
+        placed by its own first loud sample, are moved to where they fit best near there (a cue's tone repeats
+        every few dozen samples, so every sample is tried), and the best taken if it matches over the window, or
+        nearly sample for sample over a glance."""
         slack = self.FIRST_SLACK if first else self.SLACK
-        likely = sorted(((self._correlation(sound, edge - self.leads[name], self.GLANCE), name)
-                         for name, sound in self.sounds.items()), reverse=True)
+
+        def likeliness(part):
+            guess = edge - part.lead
+            return max(self._correlation(part.sound, start, self.GLANCE)
+                       for start in range(guess - self.SWAY, guess + self.SWAY + 1))
+
+        likely = sorted(self.whole, key=likeliness, reverse=True)
         best = None
-        for _, name in likely if first else likely[: self.LIKELY]:
-            sound, guess = self.sounds[name], edge - self.leads[name]
-            glances = sorted(((self._correlation(sound, start, self.GLANCE), start)
+        for part in (likely if first else likely[: self.LIKELY]) + self.rests:
+            guess = edge - part.lead
+            glances = sorted(((self._correlation(part.sound, start, self.GLANCE), start)
                               for start in range(guess - slack, guess + slack + 1)), reverse=True)
             glance = glances[0][0]
             # Another cue beginning with this one sways the glance, the window less: the window decides among
             # the glance's best few placements and those a few samples from them.
             nearby = {start + d for _, start in glances[:3] for d in range(-self.SWAY, self.SWAY + 1)}
-            window, start = max((self._correlation(sound, start, self.WINDOW), start) for start in nearby)
+            window, start = max((self._correlation(part.sound, start, self.WINDOW), start) for start in nearby)
             if window >= self.MATCH:
-                fit = (window, name, start, self.WINDOW)
+                fit = (window, start)
             elif glance >= self.CLOSE:
-                fit = (glance, name, start, self.GLANCE)
+                fit = (glance, start)
             else:
                 continue
-            best = max(best or fit, fit)
-        return best and best[1:]
+            if best is None or fit > best[0]:
+                best = (fit, part)
+        return best and (best[1], best[0][1])
 
     def _correlation(self, sound, start, length):
         n = min(length, len(sound), len(self.residual) - start)
@@ -558,17 +647,57 @@ class Listener:
         energy = dot(heard, heard) * dot(expected, expected)
         return dot(heard, expected) / energy**0.5 if energy > 0 else -1.0
 
-    def _take_out(self, sound, start, compared):
-        n = min(compared, len(sound), len(self.residual) - start)
-        heard, expected = self.residual[start : start + n], sound[:n]
-        gain = dot(heard, expected) / dot(expected, expected)
-        # Cues are played at full gain; what sounds with a cue sways its measure of it.
-        if abs(gain - 1) < self.FULL:
-            gain = 1.0
-        end = min(len(self.residual), start + len(sound))
-        for i in range(start, end):
-            self.residual[i] -= gain * sound[i - start]
-        for b in range(start // self.BLOCK, min(len(self.energy), end // self.BLOCK + 1)):
+    def _heard(self, sound, start):
+        """(samples, gain): how much of a sound placed at `start` the recording follows, and the gain it is heard
+        at over its first window, or as much of that as the recording follows."""
+        n = min(len(sound), len(self.residual) - start)
+        gain = self._gain(sound, start, min(n, self.WINDOW))
+        heard = self._followed(sound, start, n, gain)
+        measured = self._gain(sound, start, min(heard, self.WINDOW))
+        if measured != gain:
+            gain, heard = measured, self._followed(sound, start, n, measured)
+        return heard, gain
+
+    def _gain(self, sound, start, n):
+        """The gain a sound placed at `start` is heard at over its first n samples: cues are played at full gain,
+        and what sounds with a cue sways its measure of it."""
+        expected = sound[:n]
+        energy = dot(expected, expected)
+        gain = max(0.0, dot(self.residual[start : start + n], expected) / energy) if energy > 0 else 0.0
+        return 1.0 if abs(gain - 1) < self.FULL else gain
+
+    def _followed(self, sound, start, n, gain):
+        """How many of the first n samples of a sound placed at `start` the recording follows at this gain. While
+        it follows, taking the sound out takes away more than it adds; once it has stopped, it only adds. Where a
+        stretch after the most taken away adds more than half of what it takes, the recording stopped: looking
+        further, a cue that comes after with the same notes would seem to follow. To a block first, then to the
+        sample within a block either side."""
+        taken = most = since = 0.0
+        heard = 0
+        for i in range(0, n, self.BLOCK):
+            end = min(i + self.BLOCK, n)
+            part, expected = self.residual[start + i : start + end], sound[i:end]
+            added = gain * gain * dot(expected, expected)
+            taken += 2 * gain * dot(part, expected) - added
+            since += added
+            if taken > most:
+                most, heard, since = taken, end, 0.0
+            elif i + self.BLOCK - heard >= self.STRETCH and most - taken > since / 2:
+                break
+        taken = most = 0.0
+        cut = low = max(0, heard - self.BLOCK)
+        for i in range(low, min(n, heard + self.BLOCK)):
+            expected = gain * sound[i]
+            taken += expected * (2 * self.residual[start + i] - expected)
+            if taken > most:
+                most, cut = taken, i + 1
+        return cut
+
+    def _take_out(self, sound, start, heard, gain):
+        """Takes the first `heard` samples of a sound placed at `start` out of the residual, at this gain."""
+        for i in range(heard):
+            self.residual[start + i] -= gain * sound[i]
+        for b in range(start // self.BLOCK, min(len(self.energy), (start + heard) // self.BLOCK + 1)):
             self.energy[b] = self._energy(b)
 
 
@@ -691,7 +820,6 @@ class Game:
         self.env["HOME"] = self.home
         self.sound = sound
         self.sound_server = None
-        self.listened = False
         self.recording = os.path.join(self.rig, "sound.wav" if sound == "wave" else "sound.raw")
         if sound in ("server", "wave"):
             # Mono float at the cues' own rate and no limiter: every cue lands
@@ -762,12 +890,13 @@ class Game:
         if self.sound_server:
             self.sound_server.close()
             underruns = self.sound_server.underruns()
-            if underruns and self.listened:
-                GAPS_IN_RECORDINGS.append(f"the game's sound came too late for its sound server {underruns} times,"
-                                          " so its recording has gaps")
+            if underruns:
+                GAPS_IN_RECORDINGS[self.recording] = (f"the game's sound came too late for its sound server"
+                                                      f" {underruns} times, so its recording has gaps")
         if self.xserver:
             self.xserver.close()
-        if kind is None:
+        # A game that a missing tool kept from playing leaves nothing to look at.
+        if kind is None or missing_tool(error):
             shutil.rmtree(self.top)
         else:
             print(f"kept for a look: {self.top}")
@@ -976,15 +1105,22 @@ class Game:
 
     def cues(self):
         """[(seconds, name)] of the cues in the recording so far."""
-        self.listened = True
         if not os.path.exists(self.recording):
             return []
         return Listener(self.resources).cues(self.recording)
 
     def recorded(self):
         """(rate, samples) of the recording so far."""
-        self.listened = True
         return read_recording(self.recording)
+
+    def check_heard(self, condition, message):
+        """check() of what the recording holds, which a gap in it may fail."""
+        if not condition:
+            raise NotHeard(message, self.recording)
+
+    def wait_to_hear(self, observe, accept, timeout, what, pause=0.1):
+        """wait_for() of what the recording holds, which a gap in it may keep from coming."""
+        return wait_for(observe, accept, timeout, what, pause, functools.partial(NotHeard, recording=self.recording))
 
 
 # --- what a player does first ------------------------------------------
@@ -1063,10 +1199,8 @@ class XClient:
         ]
 
     def __init__(self, display_name):
-        self.xlib = ctypes.CDLL(ctypes.util.find_library("X11"))
-        tst = ctypes.util.find_library("Xtst")
-        check(tst, "the XTEST library (libXtst) is missing")
-        self.xtst = ctypes.CDLL(tst)
+        self.xlib = load_library("X11")
+        self.xtst = load_library("Xtst")
         x, t = self.xlib, self.xtst
         x.XOpenDisplay.restype = ctypes.c_void_p
         x.XOpenDisplay.argtypes = [ctypes.c_char_p]
@@ -1141,9 +1275,7 @@ class XClient:
 
     def _damage(self):
         if not self.xdamage:
-            library = ctypes.util.find_library("Xdamage")
-            check(library, "the DAMAGE extension's library (libXdamage) is missing")
-            damage = ctypes.CDLL(library)
+            damage = load_library("Xdamage")
             damage.XDamageQueryExtension.argtypes = [ctypes.c_void_p] + [ctypes.POINTER(ctypes.c_int)] * 2
             damage.XDamageCreate.restype = ctypes.c_ulong
             damage.XDamageCreate.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int]
@@ -1210,7 +1342,7 @@ def send_close_request(display_name, window):
     class Event(ctypes.Union):
         _fields_ = [("client", ClientMessage), ("size", ctypes.c_long * 24)]
 
-    xlib = ctypes.CDLL(ctypes.util.find_library("X11"))
+    xlib = load_library("X11")
     xlib.XOpenDisplay.restype = ctypes.c_void_p
     xlib.XOpenDisplay.argtypes = [ctypes.c_char_p]
     xlib.XInternAtom.restype = ctypes.c_ulong

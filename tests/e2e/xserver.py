@@ -14,6 +14,7 @@ the process that started it (CTest) has ended.
 import ctypes
 import os
 import select
+import shutil
 import signal
 import subprocess
 import sys
@@ -136,8 +137,13 @@ def down(state):
 
 
 def main():
-    if len(sys.argv) == 3 and sys.argv[1] in ("--up", "--down"):
-        return (up if sys.argv[1] == "--up" else down)(os.path.abspath(sys.argv[2]))
+    if len(sys.argv) == 3 and sys.argv[1] == "--down":
+        return down(os.path.abspath(sys.argv[2]))
+    if not shutil.which("Xvfb"):
+        print("missing tool: Xvfb (install it with ./scripts/setup.sh dev)", file=sys.stderr)
+        return 1
+    if len(sys.argv) == 3 and sys.argv[1] == "--up":
+        return up(os.path.abspath(sys.argv[2]))
     with XServer() as server:
         return subprocess.call(
             sys.argv[1:], env=dict(os.environ, DISPLAY=server.display), preexec_fn=end_with_parent(signal.SIGTERM)

@@ -28,7 +28,8 @@ import zipfile
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "e2e"))
 
-from player import DEADLINE, SETTINGS_FILE, SETTINGS_NOTICE, SOURCE_DIR, TITLE, Failure, Game, Undetermined  # noqa
+from player import DEADLINE, SETTINGS_FILE, SETTINGS_NOTICE, SOURCE_DIR, TITLE, Failure, Game, MissingTool  # noqa
+from player import Undetermined  # noqa: E402
 from player import check, check_hud, cyan_ink, dark_ink, read_asset_table, reads_as, run_case  # noqa
 from player import MISSING_FILES_TEXT, MISSING_FONT_TEXT, start_playing, start_screen, text_box, wait_for  # noqa: E402
 import play_test  # noqa: E402
@@ -50,7 +51,8 @@ LIBRARY_LICENCES = ["FLAC", "FreeType", "KWEL Pebblor", "MinGW-w64", "OpenAL Sof
 
 def require(*tools):
     for tool in tools:
-        check(shutil.which(tool), f"{tool} is missing: install it with ./scripts/setup.sh test")
+        if not shutil.which(tool):
+            raise MissingTool(tool, "test")
 
 
 def unpack(zip_path):
