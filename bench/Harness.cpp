@@ -23,11 +23,12 @@ std::int64_t nanosOf(clockid_t clock)
 
 [[noreturn]] void usage(const char* problem)
 {
-    std::fprintf(stderr,
-                 "%s\nusage: PROGRAM frames|startup|capped|drag [--scene start|play] [--frames N] "
-                 "[--warmup N] [--exact-warmup] [--seconds S] [--trace FILE] [--attribute] [--silent] "
-                 "[--slow-fsync MS] [--fullscreen]\n",
-                 problem);
+    std::fprintf(
+        stderr,
+        "%s\nusage: PROGRAM frames|startup|capped|drag [--scene start|play|paused|background] "
+        "[--frames N] [--warmup N] [--exact-warmup] [--seconds S] [--trace FILE] [--attribute] [--silent] "
+        "[--slow-fsync MS] [--fullscreen]\n",
+        problem);
     std::exit(2);
 }
 
@@ -78,8 +79,11 @@ Options parseOptions(int argc, char** argv)
         else
             usage("unknown option");
     }
-    if (options.scene != "start" && options.scene != "play")
-        usage("the scene is start or play");
+    const bool still = options.scene == "paused" || options.scene == "background";
+    if (options.scene != "start" && options.scene != "play" && !still)
+        usage("the scene is start, play, paused or background");
+    if (still && options.mode != "capped")
+        usage("paused and background go with capped");
     if (options.frames < 1 || options.warmup < 0 || options.seconds <= 0 || options.slowFsync < 0)
         usage("counts and times must be positive");
     if (options.fullscreen && options.mode != "frames" && options.mode != "capped")

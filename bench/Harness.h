@@ -20,7 +20,10 @@ struct Options {
     // drag (the game only): a new window size every frame, as a drag of the
     // window's edge makes them, uncapped.
     std::string mode;
-    // start: the start screen, help text showing. play: a game running.
+    // start: the start screen, help text showing (capped, in a window with
+    // the focus). play: a game running. The game's own, capped: paused, a
+    // game paused by P; background, the start screen while another window
+    // has the focus.
     std::string scene = "start";
     int frames = 600;
     int warmup = 60;

@@ -219,6 +219,10 @@ int main(int argc, char** argv)
         std::fputs("floor: the floor saves nothing, so it has no drag to measure\n", stderr);
         return 2;
     }
+    if (options.scene == "paused" || options.scene == "background") {
+        std::fputs("floor: the floor neither pauses nor reads the focus\n", stderr);
+        return 2;
+    }
     const bool help = options.scene == "start";
 
     const std::shared_ptr<sf::RenderWindow> shown =

@@ -1,12 +1,14 @@
 // The real game object, measured frame by frame: the same loop as the
-// shipped program (processEvents, update, render), on the tests' seam set up as the bench's rig.
+// shipped program (runLoopPass), on the tests' seam set up as the bench's rig.
 //
 //   frames   uncapped, fake time: steady frames after a warm-up, at the start
 //            screen or in play steered by the pilot
 //   startup  the shipped program's start, up to its first shown frame
 //   capped   the 60 fps limit and real time, for a number of seconds
 //            (frames and capped go fullscreen with --fullscreen: F11 pressed
-//            before the first frame)
+//            before the first frame); its scenes are the start screen with
+//            the focus, play, a game paused by P, and the start screen in
+//            the background (another window has the focus)
 //   drag     a new window size every frame, as a drag of the window's edge
 //            sends them, on a disk whose fsync may be made slow
 
@@ -15,9 +17,12 @@
 #include "Pilot.h"
 #include "RealSeam.h"
 #include "Rig.h"
+#include "SoundDevice.h"
 #include "platform/Platform.h"
 
 #include <dlfcn.h>
+// Last: Xlib's macros (None, Status...) would clash with names in SFML's headers.
+#include <X11/Xlib.h>
 
 #include <atomic>
 #include <chrono>
@@ -31,6 +36,32 @@ namespace {
 // long first (the drag's --slow-fsync), and is counted.
 std::atomic<int> fsyncDelayMillis{0};
 std::atomic<long> fsyncCalls{0};
+
+int ignoreXError(Display*, XErrorEvent*)
+{
+    return 0;
+}
+
+// Puts the X server's keyboard focus on the game's window, or on the
+// screen's root window as when another window has it, as a window manager
+// would; false until it is there (a window not yet shown cannot take it).
+bool placeFocus(const sf::Window& window, bool onTheGame)
+{
+    Display* display = XOpenDisplay(nullptr);
+    if (display == nullptr)
+        return false;
+    const auto target =
+        onTheGame ? static_cast<::Window>(sfml::handleOf(window)) : DefaultRootWindow(display);
+    const auto previous = XSetErrorHandler(ignoreXError);
+    XSetInputFocus(display, target, RevertToPointerRoot, CurrentTime);
+    XSync(display, False);
+    XSetErrorHandler(previous);
+    ::Window focused = 0;
+    int revertTo = 0;
+    XGetInputFocus(display, &focused, &revertTo);
+    XCloseDisplay(display);
+    return focused == target;
+}
 
 } // namespace
 
@@ -61,9 +92,7 @@ int startup()
     RealSeam realSeam;
     UseSeam useRealSeam(realSeam);
     auto game = std::make_shared<KWELFoot>();
-    game->processEvents();
-    game->update();
-    game->render();
+    runLoopPass(*game);
     bench::report("seconds_to_first_frame", bench::secondsSinceLaunch());
     bench::dumpCallgrind("first frame shown");
     return 0;
@@ -73,14 +102,18 @@ int measure(const bench::Options& options)
 {
     const bool capped = options.mode == "capped";
     const bool play = options.scene == "play";
+    const bool paused = options.scene == "paused";
     const std::size_t frames = capped ? static_cast<std::size_t>(options.seconds * framesPerSecond * 2)
                                       : static_cast<std::size_t>(options.frames);
     // A catch shows its fly-back inside one pass of the loop: room for it.
     bench::FrameLog log(frames + 100);
 
-    // Capped at the start screen the game runs as shipped, keys from the
-    // keyboard; otherwise the pilot plays.
-    const auto keys = capped && !play ? Rig::Keys::Keyboard : Rig::Keys::Pilot;
+    // Capped at the start screen the game runs as shipped, keys and focus
+    // from the X server, which gives the focus to the game's window, or in
+    // the background to another; otherwise the pilot plays, and pauses a
+    // game for the paused scene.
+    const bool piloted = play || paused;
+    const auto keys = capped && !piloted ? Rig::Keys::Keyboard : Rig::Keys::Pilot;
     Rig seam(capped ? Rig::Time::Real : Rig::Time::Fake, keys, capped ? framesPerSecond : 0, log);
     UseSeam useSeam(seam.seam);
     auto game = std::make_shared<KWELFoot>();
@@ -95,18 +128,19 @@ int measure(const bench::Options& options)
     // catch, no hit and no game starting or ending: the frames a player
     // feels must allocate nothing.
     long ordinaryGameAllocations = 0;
+    bool focusPlaced = keys == Rig::Keys::Pilot;
     const auto pass = [&] {
         const long gameAllocationsBefore = bench::allocationsFrom(bench::AllocationSource::GameCode);
-        if (play)
+        if (!focusPlaced)
+            focusPlaced = placeFocus(*game->window, options.scene == "start");
+        if (play || (paused && !game->paused))
             pilot.steer();
         const long framesBefore = seam.framesShown();
         const std::size_t loggedBefore = log.framesShown();
         const long catchesBefore = seam.cuesOf(game->catchSound);
         const std::int32_t livesBefore = game->lives;
         const bool stoppedBefore = game->stopped;
-        game->processEvents();
-        game->update();
-        game->render();
+        runLoopPass(*game);
         if (seam.cuesOf(game->catchSound) > catchesBefore) {
             log.mark(loggedBefore + 1, "catch");
             if (firstCatchFrame < 0)
@@ -121,11 +155,15 @@ int measure(const bench::Options& options)
 
     // Real time is too slow to wait for the zapp: a capped run warms up for
     // a second only.
-    const long warmup = capped ? static_cast<long>(framesPerSecond) : options.warmup;
+    if (capped) {
+        const std::int64_t warmUntil = bench::wallNanos() + 1000000000;
+        while (bench::wallNanos() < warmUntil)
+            pass();
+    }
     const bool waitForPlay = play && !capped && !options.exactWarmup;
     constexpr long longestWarmup = framesPerSecond * 60 * 10;
-    while (seam.framesShown() < longestWarmup &&
-           (seam.framesShown() < warmup || (waitForPlay && !playIsWarm(*game, seam))))
+    while (!capped && seam.framesShown() < longestWarmup &&
+           (seam.framesShown() < options.warmup || (waitForPlay && !playIsWarm(*game, seam))))
         pass();
     if (seam.framesShown() >= longestWarmup) {
         std::fputs("frames: play did not warm up (no hit, catch or zapp in ten minutes of play)\n", stderr);
@@ -135,6 +173,19 @@ int measure(const bench::Options& options)
     if (game->fullscreen != options.fullscreen) {
         std::fputs("frames: F11 did not take the game fullscreen during the warm-up\n", stderr);
         return 1;
+    }
+    if (!focusPlaced) {
+        std::fputs("frames: the X server's focus could not be placed during the warm-up\n", stderr);
+        return 1;
+    }
+    if (paused) {
+        seam.seam.releaseAll();
+        seam.seam.keyEvent(sf::Keyboard::Key::P);
+        pass();
+        if (!game->paused) {
+            std::fputs("frames: P did not pause the game\n", stderr);
+            return 1;
+        }
     }
 
     if (options.attribute && !bench::attributeAllocations())
@@ -158,6 +209,7 @@ int measure(const bench::Options& options)
     bench::report("barrier_steps", static_cast<double>(seam.cuesOf(game->stepSound) - stepsBefore));
     bench::report("first_catch_frame", static_cast<double>(firstCatchFrame));
     bench::report("score", game->score);
+    bench::report("still_picture", game->stillPicture);
     log.reportAndWrite(capped, options.trace);
     return 0;
 }
@@ -172,11 +224,7 @@ int drag(const bench::Options& options)
     Rig seam(Rig::Time::Fake, Rig::Keys::Pilot, 0, log);
     UseSeam useSeam(seam.seam);
     auto game = std::make_shared<KWELFoot>();
-    const auto pass = [&] {
-        game->processEvents();
-        game->update();
-        game->render();
-    };
+    const auto pass = [&] { runLoopPass(*game); };
     for (int i = 0; i < options.warmup; ++i)
         pass();
 
@@ -216,6 +264,10 @@ int drag(const bench::Options& options)
 int main(int argc, char** argv)
 {
     const bench::Options options = bench::parseOptions(argc, argv);
+    // Before any sound is made: a device that mixes in real time and plays
+    // into nothing, on SFML 3 as OpenAL's null driver does on SFML 2
+    // (the bench's scripts choose it).
+    playSoundNowhere();
     if (options.mode == "startup")
         return startup();
     if (options.mode == "drag")

@@ -108,6 +108,8 @@ for i in 1 2 3; do
 done
 timed "capped-floor-silent-start-1" "${floor[@]}" capped --scene start --seconds 10 --silent
 
+"$root/bench/measure-still.sh" "$1" "$results"
+
 step "update alone (Google Benchmark)"
 "$bin/kwel-update-bench" --benchmark_repetitions=5 --benchmark_report_aggregates_only=true \
     --benchmark_out="$results/update.json" --benchmark_out_format=json >"$results/update.txt" 2>"$results/update.err"
@@ -122,20 +124,27 @@ if [ -z "$first_catch" ] || [ "$first_catch" -lt 10 ]; then
     exit 1
 fi
 
-# Instruction counts do not depend on time, so these runs share the cores.
 # Only the main thread counts: the audio mixer works by the clock, and
 # under valgrind the program runs some fifty times slower than the clock,
 # so the mixer would count fifty times over. llvmpipe rasterises on the
-# main thread. Frames are counted steady: nothing is
-# instrumented before the measured ones.
-step "instructions to the first frame and per frame (callgrind, $(nproc) at a time)"
+# main thread.
 export LP_NUM_THREADS=0
+# Start-up one program at a time, alone on the X server: SFML 2.5 asks the
+# server again and again until it has shown the new window, so a server busy
+# with other programs adds instructions (a start-up 2.63 times the floor's
+# was seen so).
+step "instructions to the first frame (callgrind, one at a time)"
+callgrind callgrind-startup-game "${game[@]}" startup
+callgrind callgrind-startup-floor "${floor[@]}" startup
+callgrind callgrind-startup-floor-silent "${floor[@]}" startup --silent
+
+# Instruction counts per frame do not depend on time, so these runs share
+# the cores. Frames are counted steady: nothing is instrumented before the
+# measured ones.
+step "instructions per frame (callgrind, $(nproc) at a time)"
 steady=(--instr-atstart=no --collect-atstart=no)
 in_parallel callgrind callgrind-frames-game-play "${steady[@]}" "${game[@]}" frames --scene play \
     --exact-warmup --warmup $((first_catch - 10)) --frames 100
-in_parallel callgrind callgrind-startup-game "${game[@]}" startup
-in_parallel callgrind callgrind-startup-floor "${floor[@]}" startup
-in_parallel callgrind callgrind-startup-floor-silent "${floor[@]}" startup --silent
 in_parallel callgrind callgrind-frames-game-start "${steady[@]}" "${game[@]}" frames --scene start --warmup 30 --frames 10
 in_parallel callgrind callgrind-frames-floor-start "${steady[@]}" "${floor[@]}" frames --scene start --warmup 30 --frames 10
 in_parallel callgrind callgrind-frames-floor-play "${steady[@]}" "${floor[@]}" frames --scene play --warmup 30 --frames 10

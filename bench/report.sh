@@ -139,6 +139,70 @@ u_loop=$(update BM_UpdatePlayLoopOnly cpu_time)
 u_x=$(update BM_UpdatePlayAskingX cpu_time)
 u_x_wall=$(update BM_UpdatePlayAskingX real_time)
 
+# --- still pictures, on SFML 2 (here) and SFML 3 (sfml3/, from bench/sid.sh) -------------------
+# still_value DIR SCENE KEY PER-KEY: KEY ÷ PER-KEY in SCENE's rounds in DIR, the median
+still_value() {
+    local dir=$1 scene=$2 key=$3 per=$4 file
+    for file in "$dir/still-$scene"-[0-9].txt; do
+        calc "$(value "$file" "$key") / $(value "$file" "$per")"
+        echo
+    done | median
+}
+# still_ratio DIR SCENE: SCENE's CPU per wall second ÷ the running game's in the same round, the median
+still_ratio() {
+    local dir=$1 scene=$2 i
+    for i in 1 2 3; do
+        calc "$(value "$dir/still-$scene-$i.txt" cpu_seconds) / $(value "$dir/still-$scene-$i.txt" wall_seconds) / ($(value "$dir/still-play-$i.txt" cpu_seconds) / $(value "$dir/still-play-$i.txt" wall_seconds))"
+        echo
+    done | median
+}
+# still_check DIR: stops unless the paused and background scenes held still and the others did not
+still_check() {
+    local dir=$1 scene expected file
+    for scene in play paused background start; do
+        expected=0
+        case $scene in paused | background) expected=1 ;; esac
+        for file in "$dir/still-$scene"-[0-9].txt; do
+            if [ "$(value "$file" still_picture)" != "$expected" ]; then
+                echo "report: in $file the picture held still as the $scene scene's should not, or did not as it should" >&2
+                exit 1
+            fi
+        done
+    done
+}
+# still_cells DIR: one SFML's cells, into the variables below
+still_cells() {
+    local dir=$1 keys=$1/still-keys.txt
+    if [ ! -e "$keys" ]; then
+        s_version="3 (not measured)" s_play="" s_paused="" s_background="" s_start="" r_paused="" r_background=""
+        r_start="" s_fps="" k_paused="" k_running="" m_cpu="not measured" m_keys="not measured" s_told=0
+        return
+    fi
+    still_check "$dir"
+    s_version=$(value "$dir/still-machine.txt" sfml | sed 's/+.*//; s/-[^-]*$//')
+    s_play=$(fixed 3 "$(still_value "$dir" play cpu_seconds wall_seconds)")
+    s_paused=$(fixed 3 "$(still_value "$dir" paused cpu_seconds wall_seconds)")
+    s_background=$(fixed 3 "$(still_value "$dir" background cpu_seconds wall_seconds)")
+    s_start=$(fixed 3 "$(still_value "$dir" start cpu_seconds wall_seconds)")
+    r_paused=$(fixed 3 "$(still_ratio "$dir" paused)")
+    r_background=$(fixed 3 "$(still_ratio "$dir" background)")
+    r_start=$(fixed 3 "$(still_ratio "$dir" start)")
+    s_fps="$(fixed 2 "$(still_value "$dir" paused frames wall_seconds)"), $(fixed 2 "$(still_value "$dir" background frames wall_seconds)")"
+    k_paused="$(value "$keys" paused_median_ms) ms, $(value "$keys" paused_p95_ms) ms (longest $(value "$keys" paused_longest_ms) ms)"
+    k_running="$(value "$keys" running_median_ms) ms, $(value "$keys" running_p95_ms) ms (longest $(value "$keys" running_longest_ms) ms)"
+    m_cpu=$(yes_no "$r_paused <= 0.1 && $r_background <= 0.1")
+    m_keys=$(yes_no "$(value "$keys" paused_median_ms) <= 17 && $(value "$keys" paused_p95_ms) <= 34")
+    s_told=$(value "$keys" frames_told_late)
+}
+still_cells "$results"
+v2=$s_version c2_play=$s_play c2_paused=$s_paused c2_background=$s_background c2_start=$s_start
+q2_paused=$r_paused q2_background=$r_background q2_start=$r_start f2=$s_fps k2_paused=$k_paused
+k2_running=$k_running m2_cpu=$m_cpu m2_keys=$m_keys t2_told=$s_told
+still_cells "$results/sfml3"
+v3=$s_version c3_play=$s_play c3_paused=$s_paused c3_background=$s_background c3_start=$s_start
+q3_paused=$r_paused q3_background=$r_background q3_start=$r_start f3=$s_fps k3_paused=$k_paused
+k3_running=$k_running m3_cpu=$m_cpu m3_keys=$m_keys t3_told=$s_told
+
 # The one allocation a catch's save makes is the C library's stdio stream.
 if [ "$g_ap_own_total" -eq 0 ]; then
     own_met=yes
@@ -188,6 +252,20 @@ table=$(
 EOF
 )
 
+still_table=$(
+    cat <<EOF
+| What | SFML $v2 | ÷ running | SFML $v3 | ÷ running | Target | Met (SFML 2, 3) | How |
+|---|---|---|---|---|---|---|---|
+| CPU per wall second, a game running | $c2_play | 1 | $c3_play | 1 | | | the game capped at 60 fps, real time, 10 s after a second's warm-up, the whole process (every thread); the pilot plays; median of 3 rounds, in each the four scenes side by side, at once, each on an X server of its own |
+| … paused by P | $c2_paused | $q2_paused | $c3_paused | $q3_paused | ≤ 0.1 × running | $m2_cpu, $m3_cpu (both scenes) | a game the pilot played for the warm-up, then P; ÷ running: the median of each round's ratio |
+| … the start screen, another window with the focus | $c2_background | $q2_background | $c3_background | $q3_background | ≤ 0.1 × running | | the X server's focus on its root window; keys and focus asked of X as shipped |
+| … the start screen with the focus | $c2_start | $q2_start | $c3_start | $q3_start | | | the focus on the game's window: a frame every pass |
+| Frames a second, paused and in the background | $f2 | | $f3 | | ≤ 4 | | frames shown ÷ wall time, same runs |
+| P on a paused game, from the key to the first frame without the pause notice: median, 95th percentile | $k2_paused | | $k3_paused | | ≤ 17 ms, ≤ 34 ms | $m2_keys, $m3_keys | \`paused_keys.py\`: 50 keys through XTEST to the shipped game, each 0.3 to 0.8 s into a pause; the X server's own times of the key press and of the frame (DAMAGE) |
+| P on the running game, from the key to the first frame with the notice | $k2_running | | $k3_running | | | | the P that pauses again 0.1 to 0.3 s later; a frame the look could not tell from the next counts as the next ($t2_told and $t3_told of the 100 keys each) |
+EOF
+)
+
 machine=$(cat "$results/machine.txt")
 
 # --- into the README ---------------------------------------------------------------------------
@@ -204,6 +282,10 @@ fi
     echo "Measured $(date -u -r "$results/machine.txt" '+%Y-%m-%d %H:%M UTC') by \`make bench\`."
     echo
     echo "$table"
+    echo
+    echo "A picture that holds still (paused, or the start screen in the background), beside the running game:"
+    echo
+    echo "$still_table"
     echo
     echo "$machine"
     echo

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # make bench: installs what the benchmarks need (apt-get, through sudo when
 # not root), builds them in build/bench, runs every measurement of the game
-# and of the floor under a private X server, then writes the table into
-# bench/README.md and the plot into bench/frame-times.png.
+# and of the floor under a private X server, and the still pictures' again
+# on SFML 3 in the Debian sid chroot (bench/sid.sh), then writes the table
+# into bench/README.md and the plot into bench/frame-times.png.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build="$root/build/bench"
@@ -11,8 +12,11 @@ results="$build/results"
 "$root/scripts/setup.sh" bench
 
 cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DKWEL_BUILD_TESTS=OFF -DKWEL_BUILD_BENCH=ON >/dev/null
-cmake --build "$build" --target kwel-floor kwel-frames kwel-update-bench -j "$(nproc)"
+cmake --build "$build" --target kwel-floor kwel-frames kwel-update-bench kwel-pebblor kwel-bench-facts \
+    -j "$(nproc)"
 
 rm -rf "$results"
 python3 "$root/tests/e2e/xserver.py" "$root/bench/measure.sh" "$build" "$results"
+# The still pictures on SFML 3 too, in the Debian sid chroot of scripts/chroot.sh.
+"$root/bench/sid.sh" "$results/sfml3"
 "$root/bench/report.sh" "$results"

@@ -28,7 +28,10 @@ package_packages=(dpkg-dev file lintian fonts-quicksand)
 # The package's test validates its manual page, menu entry and metadata.
 package_test_packages=(man-db groff-base desktop-file-utils appstream)
 screenshots_packages=(gifsicle)
-bench_packages=(libbenchmark-dev valgrind gnuplot-nox time xvfb python3)
+# The bench plays the shipped game with the play tests' toolkit, too, and
+# with SFML 2 asks OpenAL about its sound device as the tests do.
+bench_packages=(libbenchmark-dev valgrind gnuplot-nox time xvfb python3 xdotool libxtst6 libxdamage1
+    libopenal-dev)
 test_packages=(clang libclang-rt-dev debootstrap)
 windows_packages=(g++ cmake make dpkg-dev g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 zip)
 # The Windows build's tests: the zip played under Wine, and the sources

@@ -243,6 +243,8 @@ void KWELFoot::processEvents()
     startIfAsked(*this, focused);
     quitIfAsked(*this, focused);
     followPause(*this, focused);
+    // Nothing moves: paused, or no game runs and the player is elsewhere.
+    stillPicture = paused || (stopped && !focused);
 }
 
 void KWELFoot::moveFoot()

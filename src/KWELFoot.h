@@ -18,6 +18,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <memory>
+#include <optional>
 #include <vector>
 
 // The barrier's sway pattern: where the barrier is in its cycle of steps to
@@ -31,7 +32,8 @@ struct BarrierSway {
 };
 
 // The whole game: one object, driven once per frame by processEvents,
-// update and render. Positions are in pixels of the play-field (Tuning.h).
+// update and render (runLoopPass). Positions are in pixels of the play-field
+// (Tuning.h).
 //
 // Where each value comes from: startRun (Start.cpp) gives every field its
 // first value, in the constructor, before the window opens; restartGame,
@@ -168,6 +170,12 @@ public:
     bool muted;
     sf::Text pausedText = sfml::makeText(font);
     sf::Text playOnText = sfml::makeText(font);
+    // The picture holds still while paused, and on the start screen while
+    // the window has no focus: the loop then shows it a few times a second,
+    // the last time at `stillShownAt`, and waits for the player in between
+    // (Loop.cpp). Set with each reading of the events.
+    bool stillPicture;
+    sf::Time stillShownAt;
 
     // Saves that wait a moment. A drag of the window's edge sends a new size
     // every frame: the size is saved once it has held still since
@@ -229,6 +237,12 @@ void switchFullscreen(KWELFoot& game);
 // beyond the frame and the texts drawn at the size they are shown.
 void fitView(KWELFoot& game, sf::Vector2u size);
 
+// One pass of the frame loop (Loop.cpp): the events, a step of the game and
+// a frame. While the picture holds still the pass first waits for an event
+// or for the next thing due, and shows a frame only when something changed
+// what it shows, or a few times a second.
+void runLoopPass(KWELFoot& game);
+
 // The first value of every field of the game object but the window, the
 // assets and what is made of them (Start.cpp).
 void startRun(KWELFoot& game);
@@ -257,3 +271,5 @@ void placeTargetUnder(KWELFoot& game, float gapCentreX);
 // game quits.
 void followUpSaves(KWELFoot& game);
 void finishSaves(KWELFoot& game);
+// When followUpSaves next has a save to make or to try again, if any waits.
+std::optional<sf::Time> nextSaveDue(const KWELFoot& game);

@@ -9,6 +9,8 @@
 
 #include <SFML/System/Clock.hpp>
 
+#include <optional>
+
 // Every cue's sound has a group of voices of its own.
 static_assert(assets::sounds.size() == VoicePool::buffers, "the voice pool needs a group for each sound");
 
@@ -19,7 +21,21 @@ public:
     long processClock() override { return platform::processMillis(); }
     void sleepMillis(long milliseconds) override { platform::sleepMillis(milliseconds); }
 
-    bool pollEvent(sf::Window& window, GameEvent& event) override { return sfml::pollEvent(window, event); }
+    bool pollEvent(sf::Window& window, GameEvent& event) override
+    {
+        if (waited) {
+            event = *waited;
+            waited.reset();
+            return true;
+        }
+        return sfml::pollEvent(window, event);
+    }
+    void waitForEvent(sf::Window& window, sf::Time longest) override
+    {
+        GameEvent event;
+        if (!waited && sfml::waitEvent(window, event, longest))
+            waited = event;
+    }
     bool hasFocus(const sf::Window& window) override { return window.hasFocus(); }
     bool isKeyPressed(sf::Keyboard::Key key) override { return sf::Keyboard::isKeyPressed(key); }
     bool isPadConnected(unsigned pad) override { return sf::Joystick::isConnected(pad); }
@@ -47,5 +63,7 @@ public:
 
 private:
     sf::Clock clock;
+    // The event a wait took from the window, which pollEvent gives next.
+    std::optional<GameEvent> waited;
     VoicePool voices;
 };

@@ -9,9 +9,10 @@
 #include <SFML/Window/Keyboard.hpp>
 
 // Everything the game takes from the world outside its own fields: time,
-// keyboard, gamepads, window events, sound, the warning box and sleeping. The shipped
-// game uses the real one (RealSeam.h); tests put in their own, so that they
-// can set keys and time and run real frames without a keyboard or waiting.
+// keyboard, gamepads, window events and the wait for them, sound, the
+// warning box and sleeping. The shipped game uses the real one (RealSeam.h);
+// tests put in their own, so that they can set keys and time and run real
+// frames without a keyboard or waiting.
 class Seam {
 public:
     virtual ~Seam() = default;
@@ -26,6 +27,9 @@ public:
     virtual void sleepMillis(long milliseconds) = 0;
 
     virtual bool pollEvent(sf::Window& window, GameEvent& event) = 0;
+    // Returns once pollEvent has an event to give (at once if it has one
+    // already), or once `longest` has passed, whichever comes first.
+    virtual void waitForEvent(sf::Window& window, sf::Time longest) = 0;
     virtual bool hasFocus(const sf::Window& window) = 0;
     virtual bool isKeyPressed(sf::Keyboard::Key key) = 0;
     // The gamepads, by SFML's joystick numbers: whether one is there, where

@@ -4,6 +4,8 @@
 #include "KWELFoot.h"
 #include "SettingsFormat.h"
 
+#include <algorithm>
+
 namespace {
 
 bool saveWaits(const KWELFoot& game)
@@ -60,6 +62,18 @@ void followUpSaves(KWELFoot& game)
         game.saveSettings();
     if (saveWaits(game))
         retryWaitingSave(game);
+}
+
+std::optional<sf::Time> nextSaveDue(const KWELFoot& game)
+{
+    std::optional<sf::Time> due;
+    if (game.sizeUnsaved)
+        due = game.sizeChangedAt + sf::seconds(sizeSettleTime);
+    if (saveWaits(game)) {
+        const sf::Time retry = seam().now() + sf::milliseconds(saveRetryMillis);
+        due = due ? std::min(*due, retry) : retry;
+    }
+    return due;
 }
 
 void finishSaves(KWELFoot& game)

@@ -1,7 +1,11 @@
 #include "SfmlCompat.h"
 
+#include <SFML/System/Clock.hpp>
+#include <SFML/System/Sleep.hpp>
 #include <SFML/Window/Event.hpp>
 #include <SFML/Window/VideoMode.hpp>
+
+#include <algorithm>
 
 namespace sfml {
 
@@ -137,6 +141,18 @@ bool pollEvent(sf::Window& window, GameEvent& event)
     if (!polled)
         return false;
     event = translate(*polled);
+    return true;
+}
+
+bool waitEvent(sf::Window& window, GameEvent& event, sf::Time longest)
+{
+    // SFML 3 takes a timeout of zero for no timeout at all.
+    if (longest <= sf::Time::Zero)
+        return pollEvent(window, event);
+    const std::optional<sf::Event> waited = window.waitEvent(longest);
+    if (!waited)
+        return false;
+    event = translate(*waited);
     return true;
 }
 
@@ -281,6 +297,22 @@ bool pollEvent(sf::Window& window, GameEvent& event)
     if (!window.pollEvent(polled))
         return false;
     event = translate(polled);
+    return true;
+}
+
+bool waitEvent(sf::Window& window, GameEvent& event, sf::Time longest)
+{
+    // SFML 2 waits for an event only without end: the window is asked again
+    // after sleeps of at most 8 ms, so that no event waits longer than half a
+    // frame at sixty a second.
+    const sf::Time askEvery = sf::milliseconds(8);
+    const sf::Clock waiting;
+    while (!pollEvent(window, event)) {
+        const sf::Time left = longest - waiting.getElapsedTime();
+        if (left <= sf::Time::Zero)
+            return false;
+        sf::sleep(std::min(left, askEvery));
+    }
     return true;
 }
 

@@ -11,6 +11,7 @@
 #include <SFML/Graphics/RenderWindow.hpp>
 #include <SFML/Graphics/Sprite.hpp>
 #include <SFML/Graphics/Text.hpp>
+#include <SFML/System/Time.hpp>
 #include <SFML/Window/Event.hpp>
 #include <SFML/Window/Joystick.hpp>
 #include <SFML/Window/Keyboard.hpp>
@@ -80,6 +81,9 @@ float rotationOf(const sf::Sprite& sprite);
 GameEvent translate(const sf::Event& event);
 // The window's next event, translated; false once none is left.
 bool pollEvent(sf::Window& window, GameEvent& event);
+// The window's next event, waited for until `longest` has passed; false if
+// none came by then.
+bool waitEvent(sf::Window& window, GameEvent& event, sf::Time longest);
 
 // A key or a pad's axis as an index into a table of them.
 inline std::size_t index(sf::Keyboard::Key key)

@@ -43,6 +43,9 @@ void startRun(KWELFoot& game)
     game.paused = false;
     game.pausedByPlayer = false;
     game.muted = false;
+    // The first pass of the loop shows the first frame.
+    game.stillPicture = false;
+    game.stillShownAt = sf::Time::Zero;
     game.sizeUnsaved = false;
     // Nothing loaded, no file open.
     game.startSound = game.stepSound = game.passSound = nullptr;

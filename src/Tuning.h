@@ -15,6 +15,11 @@ inline constexpr std::uint32_t playFieldWidth = 500;
 inline constexpr std::uint32_t playFieldHeight = 800;
 // The frame-rate limit of the shipped game, in frames a second.
 inline constexpr unsigned framesPerSecond = 60;
+// How often a picture that holds still (paused, or the start screen behind
+// another window) is shown again, in frames a second: seldom enough that it
+// costs a small part of playing, often enough that a window uncovered shows
+// its old corner only for a moment.
+inline constexpr unsigned stillFramesPerSecond = 3;
 
 // The foot, and with it the orthotics, which are as large. The gap, the
 // barbs and the foot's home are laid out from its width.
@@ -98,8 +103,8 @@ inline constexpr float wanderInterval = 1.0f;
 // held by another program (on Windows) tries again for this long at most.
 inline constexpr float sizeSettleTime = 0.25f;
 inline constexpr float saveWaitLimit = 1.0f;
-// How often the game tries again when it quits with a save still waiting, in
-// milliseconds.
+// How often a save that waits tries again when no frame comes to try it (the
+// game quits, or its picture holds still), in milliseconds.
 inline constexpr long saveRetryMillis = 20;
 
 // How long the missing-files notice stands before the window closes, in

@@ -19,11 +19,8 @@ int main(int, char**)
     UseSeam useRealSeam(realSeam);
 
     auto game = std::make_shared<KWELFoot>();
-    while (game->window->isOpen()) {
-        game->processEvents();
-        game->update();
-        game->render();
-    }
+    while (game->window->isOpen())
+        runLoopPass(*game);
     game.reset();
     return 0;
 }

@@ -91,12 +91,10 @@ TEST_F(Pause, TenSecondsWithoutTheFocusChangeNothingAndPlayGoesOnWhereItStood)
     fake.cues.clear();
 
     const Scene before(*game);
-    const int framesBefore = fake.framesShown;
     fake.focused = false;
     fake.press(Key::Down); // keys count for nothing without the focus anyway
-    frames(600);
+    passesFor(sf::seconds(10));
     EXPECT_TRUE(game->paused);
-    EXPECT_EQ(fake.framesShown - framesBefore, 600) << "every frame is still drawn";
     Scene(*game).expectSameAs(before);
     EXPECT_TRUE(fake.cues.empty());
 
@@ -209,13 +207,13 @@ TEST_F(Pause, StoppedGameIsNeverPausedAndItsClocksRunAsBefore)
         SCOPED_TRACE(row.name);
         start();
         const sf::Time wanderBefore = game->wanderClock.getElapsedTime();
+        const sf::Time timeBefore = fake.time;
         fake.focused = row.focused;
         for (Key key : row.held)
             fake.press(key);
         frames(60);
         EXPECT_FALSE(game->paused);
-        EXPECT_EQ(game->wanderClock.getElapsedTime(),
-                  wanderBefore + sf::microseconds(fake.frameTime.asMicroseconds() * 60));
+        EXPECT_EQ(game->wanderClock.getElapsedTime(), wanderBefore + (fake.time - timeBefore));
 
         // SPACE with P still held from the start screen: P is no new press.
         fake.focused = true;

@@ -4,11 +4,30 @@
 
 #include <algorithm>
 
-void FakeSeam::advance(sf::Time step)
+void FakeSeam::moveClockTo(sf::Time moment)
 {
     const long before = static_cast<long>(time.asMicroseconds() / 1000);
-    time += step;
+    time = moment;
     processMillis += static_cast<long>(time.asMicroseconds() / 1000) - before;
+}
+
+void FakeSeam::advance(sf::Time step)
+{
+    const sf::Time until = time + step;
+    while (!inputs.empty() && inputs.front().first <= until) {
+        moveClockTo(std::max(time, inputs.front().first));
+        const std::function<void()> input = std::move(inputs.front().second);
+        inputs.erase(inputs.begin());
+        input();
+    }
+    moveClockTo(until);
+}
+
+void FakeSeam::inputAt(sf::Time when, std::function<void()> input)
+{
+    const auto later =
+        std::find_if(inputs.begin(), inputs.end(), [when](const auto& given) { return given.first > when; });
+    inputs.emplace(later, when, std::move(input));
 }
 
 sf::Time FakeSeam::now()
@@ -33,6 +52,11 @@ void FakeSeam::sleepMillis(long milliseconds)
 
 bool FakeSeam::pollEvent(sf::Window& window, GameEvent& event)
 {
+    if (waited) {
+        event = *waited;
+        waited.reset();
+        return true;
+    }
     if (windowEvents == WindowEvents::Given && sfml::pollEvent(window, event))
         return true;
     if (windowEvents == WindowEvents::Dropped) {
@@ -47,6 +71,25 @@ bool FakeSeam::pollEvent(sf::Window& window, GameEvent& event)
     }
     event = events[nextEvent++];
     return true;
+}
+
+void FakeSeam::waitForEvent(sf::Window& window, sf::Time longest)
+{
+    if (eventReady())
+        return;
+    if (realTime) {
+        GameEvent event;
+        if (windowEvents != WindowEvents::Given)
+            platform::sleepMillis(longest.asMilliseconds());
+        else if (sfml::waitEvent(window, event, longest))
+            waited = event;
+        return;
+    }
+    const sf::Time until = time + longest;
+    while (!eventReady() && time < until) {
+        const sf::Time next = inputs.empty() ? until : std::min(until, std::max(time, inputs.front().first));
+        advance(next - time);
+    }
 }
 
 bool FakeSeam::hasFocus(const sf::Window& window)

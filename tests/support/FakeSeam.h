@@ -8,14 +8,18 @@
 
 #include <array>
 #include <functional>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 // The seam of the tests and the benchmarks: it sets the keys, the focus and
 // the time, hands the game window events, and records the cues, the warning
 // boxes and the waits. Time passes only when the test moves it on, when the
-// game waits, and by `frameTime` with every frame shown, as the frame-rate
-// limit would.
+// game sleeps or waits for an event, and by `frameTime` with every frame
+// shown, as the frame-rate limit would. A wait for an event moves the clock
+// on to the next input given for a later moment (inputAt), or by as long as
+// the game waits.
 //
 // A long run or a measurement may take more from the real world, as the
 // shipped game does: see the switches below; all are off by default.
@@ -72,8 +76,12 @@ public:
     bool realTime = false;
     bool realKeys = false;
 
-    // Moves both the game clocks and the process clock on.
+    // Moves both the game clocks and the process clock on, and gives each
+    // input due on the way at its own moment.
     void advance(sf::Time step);
+    // Something the player does at `when` on the seam's clock (press a key,
+    // resize the window...), done once the clock gets there.
+    void inputAt(sf::Time when, std::function<void()> input);
     // A key goes down as on a keyboard: it reads as held, and the window is
     // told of the press (an event) if it has the focus. A key held down
     // makes no more presses.
@@ -97,6 +105,7 @@ public:
     long processClock() override;
     void sleepMillis(long milliseconds) override;
     bool pollEvent(sf::Window& window, GameEvent& event) override;
+    void waitForEvent(sf::Window& window, sf::Time longest) override;
     bool hasFocus(const sf::Window& window) override;
     bool isKeyPressed(sf::Keyboard::Key key) override;
     bool isPadConnected(unsigned pad) override { return pads[pad].connected; }
@@ -115,6 +124,13 @@ public:
     void beforeDisplay(const sf::RenderWindow& window) override;
 
 private:
+    bool eventReady() const { return nextEvent < events.size() || waited.has_value(); }
+    void moveClockTo(sf::Time moment);
+
     sf::Clock realClock;
     std::size_t nextEvent = 0;
+    // The inputs given for later, in the order of their moments.
+    std::vector<std::pair<sf::Time, std::function<void()>>> inputs;
+    // The event a wait in real time took from the window.
+    std::optional<GameEvent> waited;
 };

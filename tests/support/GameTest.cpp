@@ -78,15 +78,30 @@ void GameTest::startPlaying()
 
 void GameTest::frame()
 {
-    game->processEvents();
-    game->update();
-    game->render();
+    runLoopPass(*game);
 }
 
 void GameTest::frames(int count)
 {
     for (int i = 0; i < count; ++i)
         frame();
+}
+
+int GameTest::passesFor(sf::Time span)
+{
+    // A loop that neither waits nor shows a frame keeps the clock where it
+    // is: the test fails instead of going on without end.
+    constexpr int mostPasses = 100000;
+    const sf::Time until = fake.time + span;
+    const int shownBefore = fake.framesShown;
+    for (int pass = 0; fake.time < until; ++pass) {
+        if (pass == mostPasses) {
+            ADD_FAILURE() << "the seam's clock stood still for " << mostPasses << " passes of the loop";
+            break;
+        }
+        frame();
+    }
+    return fake.framesShown - shownBefore;
 }
 
 void GameTest::tap(sf::Keyboard::Key key)

@@ -61,9 +61,13 @@ protected:
     // Makes the game and starts playing.
     void startPlaying();
     void placeFoot(float x, float y) { ::placeFoot(*game, x, y); }
-    // One pass of the frame loop.
+    // One pass of the frame loop, as the shipped game runs it: a frame,
+    // unless the picture holds still (runLoopPass).
     void frame();
     void frames(int count);
+    // Passes of the loop until the seam's clock has moved on by `span`;
+    // returns the frames they showed.
+    int passesFor(sf::Time span);
     // Frames for a third of a second: a new window size has held still long
     // enough to be saved.
     void settle() { frames(20); }

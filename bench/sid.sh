@@ -1,0 +1,67 @@
+#!/usr/bin/env bash
+# The still pictures measured on SFML 3 (bench/measure-still.sh): builds the
+# bench in the Debian sid chroot that scripts/chroot.sh makes and keeps (the
+# same cache, KWEL_CHROOT_CACHE or ~/.cache/kwel-pebblor), with this clone
+# mounted read-only, and runs the measurements there under an X server of
+# their own. Their results go into RESULTS. Without a chroot it says so in
+# one line and ends with 0: `scripts/chroot.sh sid LABELS` makes one. Needs
+# root (through sudo otherwise), as scripts/chroot.sh does.
+# Usage: bench/sid.sh RESULTS
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+mkdir -p "$1"
+results=$(cd "$1" && pwd)
+
+cache=${KWEL_CHROOT_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/kwel-pebblor}
+if [ "$(id -u)" -ne 0 ]; then
+    exec sudo KWEL_CHROOT_CACHE="$cache" "$0" "$results"
+fi
+chroot_dir=$cache/sid
+if [ ! -e "$chroot_dir/kwel-made" ]; then
+    echo "WARNING: bench/sid.sh: no Debian sid chroot in $chroot_dir (scripts/chroot.sh makes it): SFML 3 is not measured"
+    exit 0
+fi
+
+# One run at a time in the chroot, as scripts/chroot.sh keeps it.
+exec 9>"$cache/sid.lock"
+flock 9
+
+mounts=()
+# shellcheck disable=SC2317  # called by the trap
+unmount_all() {
+    local i
+    for ((i = ${#mounts[@]} - 1; i >= 0; i--)); do
+        umount "${mounts[i]}" || umount -l "${mounts[i]}"
+    done
+}
+trap unmount_all EXIT
+bind() {
+    mkdir -p "$chroot_dir$2"
+    mount --bind "$1" "$chroot_dir$2"
+    mounts+=("$chroot_dir$2")
+}
+mount -t proc proc "$chroot_dir/proc"
+mounts+=("$chroot_dir/proc")
+bind /dev /dev
+bind /dev/pts /dev/pts
+bind /dev/shm /dev/shm
+bind "$root" /src
+mount -o remount,bind,ro "$chroot_dir/src"
+bind "$results" /results
+
+in_chroot() {
+    chroot "$chroot_dir" env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin HOME=/root LANG=C.UTF-8 "$@"
+}
+
+for task in linux bench; do
+    if ! in_chroot /src/scripts/setup.sh "$task" >"$cache/sid-bench-setup.log" 2>&1; then
+        echo "WARNING: bench/sid.sh: the packages could not be installed in the chroot (see $cache/sid-bench-setup.log): SFML 3 is not measured"
+        exit 0
+    fi
+done
+# shellcheck disable=SC2016
+echo "bench/sid.sh: SFML $(in_chroot dpkg-query -W -f='${Version}' libsfml-dev)"
+in_chroot sh -c "rm -rf /build-bench && cmake -S /src -B /build-bench -DCMAKE_BUILD_TYPE=Release -DKWEL_BUILD_TESTS=OFF \
+    -DKWEL_BUILD_BENCH=ON >/dev/null && nice -n 19 cmake --build /build-bench --target kwel-frames kwel-pebblor kwel-bench-facts \
+    -j $(nproc) >/dev/null"
+in_chroot python3 /src/tests/e2e/xserver.py /src/bench/measure-still.sh /build-bench /results
