@@ -12,8 +12,9 @@
 // has hits as well as catches, passes, steps and the zapp.
 class Pilot {
 public:
-    Pilot(const KWELFoot& game, FakeSeam& seam, int catchesBetweenHits = 3)
-        : game(game), seam(seam), autopilot(game, seam), catchesBetweenHits(catchesBetweenHits)
+    Pilot(const KWELFoot& playedGame, FakeSeam& keySeam, int catchesBeforeEachHit = 3)
+        : game(playedGame), seam(keySeam), autopilot(playedGame, keySeam),
+          catchesBetweenHits(catchesBeforeEachHit)
     {
     }
 

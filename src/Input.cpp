@@ -263,6 +263,8 @@ void KWELFoot::moveFoot()
 
     moveFootBy(*this, stepX, stepY);
 
+    // All four test the position read once, before any of them: the foot
+    // moves along one axis a frame from inside the field, so one holds at most.
     const sf::Vector2f position = foot->getPosition();
     const float rightmost = static_cast<float>(fieldWidth) - footWidth;
     const float lowest = static_cast<float>(fieldHeight) - footHeight;

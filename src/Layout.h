@@ -39,9 +39,9 @@ inline constexpr float gapWidth = footSize * gapWidthInFeet;
 
 // The x of the gap's centre for a placement counter: the middle of the
 // field, a third of it, three quarters of it, in turn.
-constexpr float gapCentre(std::int32_t placement, std::uint32_t fieldWidth)
+constexpr float gapCentre(std::int32_t placement, std::uint32_t fieldPixelsWide)
 {
-    const float width = static_cast<float>(fieldWidth);
+    const float width = static_cast<float>(fieldPixelsWide);
     switch (placement % 3) {
     case 1:
         return width / 3;
@@ -53,25 +53,25 @@ constexpr float gapCentre(std::int32_t placement, std::uint32_t fieldWidth)
 }
 
 // The foot's home: the top of the field, in the middle.
-constexpr float footHomeX(std::uint32_t fieldWidth, float footWidth)
+constexpr float footHomeX(std::uint32_t fieldPixelsWide, float footWidth)
 {
-    return static_cast<float>(fieldWidth) * 0.5f - footWidth * 0.5f;
+    return static_cast<float>(fieldPixelsWide) * 0.5f - footWidth * 0.5f;
 }
 inline constexpr float footHomeY = 0;
 
 // The barrier put back at the bottom: its top a barb's and a foot's height
 // above the bottom edge, the two barbs either side of the gap.
-constexpr float placedBarrierY(std::uint32_t fieldHeight, float barbHeight, float footHeight)
+constexpr float placedBarrierY(std::uint32_t fieldPixelsHigh, float barbDrawnHeight, float footHeight)
 {
-    return static_cast<float>(fieldHeight) - barbHeight - footHeight;
+    return static_cast<float>(fieldPixelsHigh) - barbDrawnHeight - footHeight;
 }
-constexpr float leftBarbX(float gapX, float barbWidth, float gapWidth)
+constexpr float leftBarbX(float gapX, float barbDrawnWidth, float gapDrawnWidth)
 {
-    return gapX - barbWidth - gapWidth * 0.5f;
+    return gapX - barbDrawnWidth - gapDrawnWidth * 0.5f;
 }
-constexpr float rightBarbX(float gapX, float gapWidth)
+constexpr float rightBarbX(float gapX, float gapDrawnWidth)
 {
-    return gapWidth * 0.5f + gapX;
+    return gapDrawnWidth * 0.5f + gapX;
 }
 
 // The target orthotic under a gap centred at `gapCentreX`, in the bottom row.
@@ -79,9 +79,9 @@ constexpr float targetXUnder(float gapCentreX)
 {
     return gapCentreX - targetLeftOfGap;
 }
-constexpr float targetRowY(std::uint32_t fieldHeight, float footHeight)
+constexpr float targetRowY(std::uint32_t fieldPixelsHigh, float footHeight)
 {
-    return static_cast<float>(fieldHeight) - footHeight;
+    return static_cast<float>(fieldPixelsHigh) - footHeight;
 }
 
 // The start screen's sprites: the barrier at the bottom with its gap in the
@@ -246,8 +246,8 @@ inline std::vector<sf::Vertex> fullscreenFrame(const Box& screen)
     const float right = screen.left + screen.width, bottom = screen.top + screen.height;
     const float out = frameWidth();
     // Black over the floor, as much as leaves it in the shade given.
-    const auto shade = [](sf::Color shade) {
-        return sf::Color(0, 0, 0, static_cast<std::uint8_t>(255 - shade.r));
+    const auto shade = [](sf::Color floorShade) {
+        return sf::Color(0, 0, 0, static_cast<std::uint8_t>(255 - floorShade.r));
     };
     const sf::Color atTheEdge = shade(surroundingsEdgeShade), atTheFrame = shade(surroundingsFrameShade);
     // Four sides from the screen's edges in to the frame, meeting on the

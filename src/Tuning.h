@@ -93,7 +93,9 @@ inline constexpr long zappOneStepIn = 10;
 inline const sf::Vector2f zappParking{-10000.0f, -10000.0f};
 
 // The target orthotic stands this far left of the gap's centre when it is
-// placed, and wanders this far sideways once a second.
+// placed, and wanders this far sideways once a second. 40, not the 50 that
+// would centre it: a foot brought straight down the middle of the gap lands
+// 10 pixels left of it, so every catch takes a last steer, as it always has.
 inline constexpr float targetLeftOfGap = 40.0f;
 inline constexpr float wanderDistance = 20.0f;
 inline constexpr float wanderInterval = 1.0f;

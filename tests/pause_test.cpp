@@ -252,10 +252,10 @@ TEST_F(Pause, WhatStillWorksWhilePausedAndWhatDoesNot)
         EXPECT_EQ(g.lives, 2);
     };
     const auto closed = [](const KWELFoot& g, const PlayFolder&) { EXPECT_FALSE(g.window->isOpen()); };
-    const auto resizedAndSaved = [](const KWELFoot& g, const PlayFolder& folder) {
+    const auto resizedAndSaved = [](const KWELFoot& g, const PlayFolder& playedIn) {
         EXPECT_TRUE(g.paused);
         EXPECT_EQ(g.window->getSize(), sf::Vector2u(640, 960));
-        EXPECT_EQ(folder.read("KWEL_Pebblor.CFG"), "640\n960\n0\n" + fixedSettingsLines);
+        EXPECT_EQ(playedIn.read("KWEL_Pebblor.CFG"), "640\n960\n0\n" + fixedSettingsLines);
     };
     const Row rows[] = {
         {"SPACE", true, [](FakeSeam& s) { s.press(Key::Space); }, stillPausedAsItWas},
@@ -349,13 +349,13 @@ TEST_F(Pause, NoticeShowsCentredInTheHudsLooksOnlyWhilePaused)
 
     // The cyan pixels of each frame between the foot's home and the barrier:
     // how many, and where.
-    sf::Texture captured;
-    ASSERT_TRUE(sfml::makeTexture(captured, 500, 800));
+    sf::Texture frameCopy;
+    ASSERT_TRUE(sfml::makeTexture(frameCopy, 500, 800));
     long cyan = 0;
     sfml::Edges cyanArea{};
     fake.onFrame = [&](const sf::RenderWindow& window) {
-        captured.update(window);
-        const sf::Image shown = captured.copyToImage();
+        frameCopy.update(window);
+        const sf::Image shown = frameCopy.copyToImage();
         cyan = 0;
         float left = 500, right = 0, up = 620, down = 100;
         for (unsigned y = 100; y < 620; ++y)

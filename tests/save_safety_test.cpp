@@ -264,7 +264,7 @@ TEST_F(SaveSafety, InAReadOnlyFolderCatchesPlayOnAndNothingIsWritten)
         FakeSeam seam;
         UseSeam useSeam(seam);
         PlayFolder own;
-        KWELFoot game;
+        KWELFoot ownGame;
         ScratchDisk disk(own.path("locked"), "64k");
         if (!disk.ready())
             GTEST_SKIP() << disk.whyNot() << " (SavingWhereNoFileCanBeMadeDoesNothing covers /proc)";
@@ -273,20 +273,20 @@ TEST_F(SaveSafety, InAReadOnlyFolderCatchesPlayOnAndNothingIsWritten)
             std::ofstream(settingsFileName) << old;
         ASSERT_TRUE(disk.makeReadOnly());
 
-        ::startPlaying(game, seam);
-        const sf::Vector2f target = game.targetOrthotic->getPosition();
-        ::placeFoot(game, target.x, target.y);
-        game.update();
+        ::startPlaying(ownGame, seam);
+        const sf::Vector2f target = ownGame.targetOrthotic->getPosition();
+        ::placeFoot(ownGame, target.x, target.y);
+        ownGame.update();
         for (int i = 0; i < 10; ++i) {
-            game.processEvents();
-            game.update();
+            ownGame.processEvents();
+            ownGame.update();
         }
 
-        EXPECT_EQ(game.score, 100);
-        EXPECT_EQ(game.record, 100);
-        EXPECT_FALSE(game.stopped);
-        EXPECT_TRUE(game.window->isOpen());
-        EXPECT_EQ(game.settingsFile, nullptr);
+        EXPECT_EQ(ownGame.score, 100);
+        EXPECT_EQ(ownGame.record, 100);
+        EXPECT_FALSE(ownGame.stopped);
+        EXPECT_TRUE(ownGame.window->isOpen());
+        EXPECT_EQ(ownGame.settingsFile, nullptr);
         if (row.hasFile) {
             EXPECT_EQ(own.read(fs::path("locked") / settingsFileName), old);
         }

@@ -203,8 +203,9 @@ TEST_F(StartScreen, WindowIsCentredOnTheDesktopAt500By800)
     start(FullSizeWindow);
     const sf::Vector2u desktop = sfml::desktopSize();
     const auto row =
-        std::find_if(std::begin(centredWindows), std::end(centredWindows),
-                     [&](const Centred& row) { return row.width == desktop.x && row.height == desktop.y; });
+        std::find_if(std::begin(centredWindows), std::end(centredWindows), [&](const Centred& centred) {
+            return centred.width == desktop.x && centred.height == desktop.y;
+        });
     ASSERT_NE(row, std::end(centredWindows))
         << "no expected position for a desktop of " << desktop.x << " x " << desktop.y;
     EXPECT_EQ(game->window->getSize(), sf::Vector2u(500, 800));
@@ -308,11 +309,11 @@ TEST_F(StartScreen, RenderDrawsTheSpritesTheHudAndTheHelpBackToFront)
         sfml::Edges solid; // where it shows its colour unmixed
     };
     std::vector<Layer> layers;
-    const auto sprite = [&](const char* name, sf::Sprite& sprite, sf::Color colour, sf::Vector2f at) {
-        sprite.setColor(colour);
-        sprite.setPosition(at);
+    const auto sprite = [&](const char* name, sf::Sprite& drawn, sf::Color colour, sf::Vector2f at) {
+        drawn.setColor(colour);
+        drawn.setPosition(at);
         layers.push_back(
-            {name, colour, sfml::edges(sprite.getGlobalBounds()), sfml::edges(sprite.getGlobalBounds())});
+            {name, colour, sfml::edges(drawn.getGlobalBounds()), sfml::edges(drawn.getGlobalBounds())});
     };
     // A text becomes an upright bar: one "I" scaled to 60 x 300. Its ends
     // are round and its edges soft, so only its middle counts as solid.

@@ -51,7 +51,7 @@ std::size_t heapInUse()
 // has played through in the seam's time.
 class LiveCues {
 public:
-    explicit LiveCues(const FakeSeam& fake) : fake(fake) {}
+    explicit LiveCues(const FakeSeam& timeSeam) : fake(timeSeam) {}
 
     void started(const sf::SoundBuffer& buffer)
     {
@@ -89,7 +89,7 @@ std::size_t mostAtOnce(const sf::SoundBuffer& buffer)
 // Holds random keys for a while, as a player hammering the keyboard would.
 class Masher {
 public:
-    Masher(FakeSeam& fake, std::mt19937& random) : fake(fake), random(random) {}
+    Masher(FakeSeam& keySeam, std::mt19937& dice) : fake(keySeam), random(dice) {}
 
     void mash()
     {

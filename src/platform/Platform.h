@@ -3,16 +3,15 @@
 #include <cstdio>
 #include <string>
 
-// What the operating system gives the game, behind one small interface.
+// What the operating system gives the game, behind one small interface, the
+// same on every system: PlatformShared.cpp holds what every system does
+// alike, PosixPlatform.cpp and WindowsPlatform.cpp each system's own (the
+// build takes the one it builds for).
 namespace platform {
 
-// Which way SFML's D-pad axis PovY goes when the D-pad is pressed up: on
-// Windows towards +100, on Linux towards -100.
-#ifdef _WIN32
-inline constexpr float padPovYUp = 1.0f;
-#else
-inline constexpr float padPovYUp = -1.0f;
-#endif
+// Which way SFML's D-pad axis PovY goes when the D-pad is pressed up: 1 for
+// towards +100 (Windows), -1 for towards -100 (Linux).
+extern const float padPovYUp;
 
 // Milliseconds of real time since the program started (a monotonic clock,
 // not the processor time std::clock counts on Linux).

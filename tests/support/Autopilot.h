@@ -9,7 +9,7 @@
 // only presses arrows; the game does the rest.
 class Autopilot {
 public:
-    Autopilot(const KWELFoot& game, FakeSeam& seam) : game(game), seam(seam) {}
+    Autopilot(const KWELFoot& playedGame, FakeSeam& keySeam) : game(playedGame), seam(keySeam) {}
 
     // Sets the arrow keys for the coming frame.
     void steer();

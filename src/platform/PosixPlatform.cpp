@@ -1,175 +1,29 @@
+// What the operating system gives the game on Linux, through POSIX and X11:
+// the desktop's warning box, the display, and saves that keep the record
+// file what the player made it.
+
 #include "Platform.h"
-
-#include <chrono>
-#include <filesystem>
-#include <system_error>
-#include <thread>
-
-namespace {
-
-const auto programStart = std::chrono::steady_clock::now();
-
-// The names a save's new file may take beside the file at `path`:
-// `path`.<pid>.tmp, or while that is taken `path`.<pid>.<n>.tmp. One pid
-// per process keeps two games saving at once out of each other's way; a
-// name taken by anything else (even a link someone planted there, which
-// would lead the save elsewhere) is passed by, never opened.
-std::string temporaryName(const std::string& path, long process, int attempt)
-{
-    std::string name = path + "." + std::to_string(process);
-    if (attempt > 0)
-        name += "." + std::to_string(attempt);
-    return name + ".tmp";
-}
-
-// How many names a save tries before it gives up.
-constexpr int temporaryNames = 100;
-
-} // namespace
-
-long platform::processMillis()
-{
-    const auto sinceStart = std::chrono::steady_clock::now() - programStart;
-    return static_cast<long>(std::chrono::duration_cast<std::chrono::milliseconds>(sinceStart).count());
-}
-
-void platform::sleepMillis(long milliseconds)
-{
-    if (milliseconds > 0)
-        std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
-}
-
-#ifdef _WIN32
-
-#include <cerrno>
-#include <fcntl.h>
-#include <io.h>
-#include <process.h>
-#include <sys/stat.h>
-#include <windows.h>
-
-void platform::showWarningBox(const char* caption, const char* text)
-{
-    std::fprintf(stderr, "%s\n", text);
-    MessageBoxA(nullptr, text, caption, MB_OK | MB_ICONWARNING);
-}
-
-bool platform::displayAvailable()
-{
-    return true;
-}
-
-namespace {
-
-// A new file beside `path` for writing in text mode, its name stored in
-// `temporaryPath`; nullptr if none can be made.
-std::FILE* createTemporaryBeside(const std::string& path, std::string& temporaryPath)
-{
-    for (int attempt = 0; attempt < temporaryNames; ++attempt) {
-        temporaryPath = temporaryName(path, _getpid(), attempt);
-        const int descriptor =
-            _open(temporaryPath.c_str(), _O_WRONLY | _O_CREAT | _O_EXCL | _O_TEXT, _S_IREAD | _S_IWRITE);
-        if (descriptor == -1) {
-            if (errno == EEXIST)
-                continue;
-            return nullptr;
-        }
-        std::FILE* file = _fdopen(descriptor, "w");
-        if (file == nullptr) {
-            _close(descriptor);
-            std::remove(temporaryPath.c_str());
-        }
-        return file;
-    }
-    return nullptr;
-}
-
-bool syncToDisk(std::FILE* file)
-{
-    return std::fflush(file) == 0 && _commit(_fileno(file)) == 0;
-}
-
-} // namespace
-
-std::FILE* platform::openPlainFile(const std::string& path)
-{
-    return std::fopen(path.c_str(), "r");
-}
-
-// Windows saves replace the file at its own path: links are not followed,
-// and the new file takes the folder's permissions.
-std::FILE* platform::beginRewrite(const std::string& path, Rewrite& rewrite)
-{
-    rewrite.target.assign(path);
-    rewrite.temporary.clear();
-    // A record the player made read-only stays as it is, whether or not the
-    // system would let a new file take its place.
-    const DWORD attributes = GetFileAttributesA(path.c_str());
-    if (attributes != INVALID_FILE_ATTRIBUTES &&
-        (attributes & (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_DIRECTORY)) != 0)
-        return nullptr;
-    return createTemporaryBeside(path, rewrite.temporary);
-}
-
-platform::Saved platform::finishRewrite(std::FILE* file, bool written, const Rewrite& rewrite)
-{
-    written = written && syncToDisk(file);
-    if (std::fclose(file) != 0 || !written) {
-        std::remove(rewrite.temporary.c_str());
-        return Saved::Dropped;
-    }
-    return retryReplace(rewrite);
-}
-
-platform::Saved platform::retryReplace(const Rewrite& rewrite)
-{
-    if (MoveFileExA(rewrite.temporary.c_str(), rewrite.target.c_str(),
-                    MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
-        return Saved::Done;
-    // Another program has the old file open: a virus scanner or an indexer
-    // that looks at every file written lets go of it soon.
-    const DWORD error = GetLastError();
-    if (error == ERROR_SHARING_VIOLATION || error == ERROR_ACCESS_DENIED || error == ERROR_LOCK_VIOLATION)
-        return Saved::Waiting;
-    abandonRewrite(rewrite);
-    return Saved::Dropped;
-}
-
-namespace {
-
-void followLinks(const std::string& path, std::string& target)
-{
-    target.assign(path);
-}
-
-bool processRunning(long id)
-{
-    const HANDLE process = OpenProcess(SYNCHRONIZE, FALSE, static_cast<DWORD>(id));
-    if (process == nullptr)
-        return GetLastError() == ERROR_ACCESS_DENIED; // it runs, as another user
-    const bool running = WaitForSingleObject(process, 0) == WAIT_TIMEOUT;
-    CloseHandle(process);
-    return running;
-}
-
-} // namespace
-
-#else
+#include "PlatformShared.h"
 
 #include <X11/Xlib.h>
 #include <cerrno>
 #include <climits>
+#include <cstdio>
 #include <fcntl.h>
 #include <memory>
 #include <signal.h>
 #include <spawn.h>
 #include <stdio_ext.h>
+#include <string>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
 
 extern char** environ;
+
+// SFML on Linux reports the D-pad pressed up as PovY towards -100.
+const float platform::padPovYUp = -1.0f;
 
 namespace {
 
@@ -235,8 +89,8 @@ namespace {
 // Returns its descriptor, or -1 with errno telling why none could be made.
 int createTemporaryBeside(const std::string& path, mode_t mode, std::string& temporaryPath)
 {
-    for (int attempt = 0; attempt < temporaryNames; ++attempt) {
-        temporaryPath = temporaryName(path, getpid(), attempt);
+    for (int attempt = 0; attempt < platform::detail::temporaryNames; ++attempt) {
+        temporaryPath = platform::detail::temporaryName(path, getpid(), attempt);
         const int descriptor =
             open(temporaryPath.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
         if (descriptor != -1 || errno != EEXIST)
@@ -298,10 +152,22 @@ bool copyInPlace(int from, const std::string& to)
     return copied;
 }
 
+// The new file gets the old one's owner and group where this process may
+// set them (the group alone where only that is allowed), then its mode:
+// a change of owner clears the set-user-ID and set-group-ID bits.
+void keepOwnerAndMode(int descriptor, const struct stat& old)
+{
+    if (fchown(descriptor, old.st_uid, old.st_gid) != 0)
+        (void)!fchown(descriptor, static_cast<uid_t>(-1), old.st_gid);
+    fchmod(descriptor, old.st_mode & 07777);
+}
+
+} // namespace
+
 // The file `path` names once every symbolic link on the way is followed. A
 // link to a file not made yet gives the path that file will have; a loop of
 // links is left for the caller's stat to report.
-void followLinks(const std::string& path, std::string& target)
+void platform::detail::followLinks(const std::string& path, std::string& target)
 {
     target.assign(path);
     char link[PATH_MAX];
@@ -317,23 +183,11 @@ void followLinks(const std::string& path, std::string& target)
     }
 }
 
-bool processRunning(long id)
+bool platform::detail::processRunning(long id)
 {
     // Signal 0 only asks: EPERM means it runs, as another user.
     return kill(static_cast<pid_t>(id), 0) == 0 || errno == EPERM;
 }
-
-// The new file gets the old one's owner and group where this process may
-// set them (the group alone where only that is allowed), then its mode:
-// a change of owner clears the set-user-ID and set-group-ID bits.
-void keepOwnerAndMode(int descriptor, const struct stat& old)
-{
-    if (fchown(descriptor, old.st_uid, old.st_gid) != 0)
-        (void)!fchown(descriptor, static_cast<uid_t>(-1), old.st_gid);
-    fchmod(descriptor, old.st_mode & 07777);
-}
-
-} // namespace
 
 std::FILE* platform::openPlainFile(const std::string& path)
 {
@@ -352,7 +206,7 @@ std::FILE* platform::openPlainFile(const std::string& path)
 
 std::FILE* platform::beginRewrite(const std::string& path, Rewrite& rewrite)
 {
-    followLinks(path, rewrite.target);
+    detail::followLinks(path, rewrite.target);
     rewrite.temporary.clear();
     const char* target = rewrite.target.c_str();
     struct stat old {};
@@ -426,66 +280,4 @@ platform::Saved platform::retryReplace(const Rewrite& rewrite)
     }
     abandonRewrite(rewrite);
     return Saved::Dropped;
-}
-
-#endif
-
-namespace {
-
-// A number as temporaryName spells it: digits, no leading zero, no more
-// than a process ID holds; -1 if it is no such number.
-long spelledNumber(const std::string& digits)
-{
-    if (digits.empty() || digits.size() > 9 || digits[0] == '0' ||
-        digits.find_first_not_of("0123456789") != std::string::npos)
-        return -1;
-    return std::stol(digits);
-}
-
-// The process whose save named the file called `name` beside the file
-// called `saved`, as temporaryName names them; 0 if it is no such file.
-long saverOf(const std::string& name, const std::string& saved)
-{
-    const std::string suffix = ".tmp";
-    const std::size_t start = saved.size() + 1;
-    if (name.size() <= start + suffix.size() || name.compare(0, start, saved + ".") != 0 ||
-        name.compare(name.size() - suffix.size(), suffix.size(), suffix) != 0)
-        return 0;
-    const std::string middle = name.substr(start, name.size() - suffix.size() - start);
-    const std::size_t dot = middle.find('.');
-    const long process = spelledNumber(middle.substr(0, dot));
-    const long attempt = dot == std::string::npos ? 0 : spelledNumber(middle.substr(dot + 1));
-    if (process <= 0 || attempt < 0 || attempt >= temporaryNames)
-        return 0;
-    return process;
-}
-
-} // namespace
-
-void platform::abandonRewrite(const Rewrite& rewrite)
-{
-    std::remove(rewrite.temporary.c_str());
-}
-
-void platform::removeLeftoverRewrites(const std::string& path)
-{
-    namespace fs = std::filesystem;
-    std::string target;
-    followLinks(path, target);
-    const fs::path saved(target);
-    const std::string savedName = saved.filename().string();
-    std::error_code error;
-    fs::directory_iterator entry(saved.has_parent_path() ? saved.parent_path() : fs::path("."), error);
-    for (; !error && entry != fs::directory_iterator(); entry.increment(error)) {
-        const long saver = saverOf(entry->path().filename().string(), savedName);
-        // A running game may be in the middle of its save: its file stays.
-        // Only a plain file can be one a save made; a link at such a name
-        // was put there by someone else, and goes nowhere.
-        std::error_code unknown;
-        if (saver != 0 && entry->symlink_status(unknown).type() == fs::file_type::regular &&
-            !processRunning(saver)) {
-            std::error_code ignored;
-            fs::remove(entry->path(), ignored);
-        }
-    }
 }
