@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Copyright.h"
 #include "Tuning.h"
 #include "Version.h"
 
@@ -141,13 +142,13 @@ inline constexpr float scoreX = fieldWidth * 0.25f;
 inline constexpr float recordX = fieldWidth * 2 / 3;
 
 // The help on the start screen, a third of the way down, a line of it to a
-// line here. Its version line comes from the version the build is given.
+// line here. Its copyright and version lines are the build's.
 // clang-format off
 inline constexpr const char* helpLines = "Press SPACE bar to restart\n"
                                          "Use arrow/cursor keys to play\n"
                                          "Brimwick's\n"
                                          "KWEL Pebblor\n"
-                                         "(c) 2023 Brimwick\n"
+                                         "(c) " KWEL_COPYRIGHT_YEAR " " KWEL_COPYRIGHT_HOLDER "\n"
                                          KWEL_HELP_VERSION_LINE "\n"
                                          "\n"
                                          "You can resize window.";
