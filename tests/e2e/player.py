@@ -31,15 +31,16 @@ import xml.etree.ElementTree as ElementTree
 
 from xserver import XServer, end_with_parent
 
-TITLE = "KWEL Pebblor"
-SETTINGS_FILE = "KWEL_Pebblor.CFG"
 SOURCE_DIR = os.path.abspath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", ".."))
 
 # What the tests expect of the game, written once for these and the GoogleTest suites alike, never taken from
-# the game: the tint palette, the lines after the window's size and the record in the settings file, the game's
-# texts, and the sound each cue plays.
+# the game: its window's title and its settings file's name (the harness finds the window and the file by them,
+# and so checks them too), the tint palette, the lines after the window's size and the record in the settings
+# file, the game's texts, and the sound each cue plays.
 with open(os.path.join(SOURCE_DIR, "tests", "support", "expected.json")) as expected:
     EXPECTED = json.load(expected)
+TITLE = EXPECTED["windowTitle"]
+SETTINGS_FILE = EXPECTED["settingsFile"]
 SETTINGS_NOTICE = "".join(line + "\n" for line in EXPECTED["settingsNotice"])
 # The game's texts: the help's lines that have words, the missing-files notice, the missing-font box's text and the
 # pause notice's lines.
