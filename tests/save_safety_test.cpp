@@ -274,8 +274,7 @@ TEST_F(SaveSafety, InAReadOnlyFolderCatchesPlayOnAndNothingIsWritten)
         ASSERT_TRUE(disk.makeReadOnly());
 
         ::startPlaying(game, seam);
-        const sf::Vector2f target = game.targetOrthotic->getPosition();
-        ::placeFoot(game, target.x, target.y);
+        ::placeFootOnTheTarget(game);
         game.update();
         for (int i = 0; i < 10; ++i) {
             game.processEvents();
