@@ -5,9 +5,10 @@
 #   resources/sound  the six sound effects, synthesised with sox
 #   src/generated/IconPixels.cpp  the window icon as an embedded RGBA array
 #   packaging/kwel-pebblor-128.png  the same icon for desktop menus
-# The results are committed, so building or playing the game needs none of these tools. What the
-# game loads (its table, src/Assets.h) must be what is made here: the unit test
-# AssetTable.NamesEveryShippedFileAndNoOther says so.
+# The results are committed, so building or playing the game needs none of these tools. Each file
+# is made under the name the game's table (src/Assets.h) gives it, so what is made here is what the
+# game loads; the unit test AssetTable.NamesEveryShippedFileAndNoOther holds the shipped files to
+# the table.
 # Run from anywhere: scripts/make-assets.sh
 set -euo pipefail
 
@@ -33,6 +34,14 @@ if ((${#missing[@]})); then
     exit 1
 fi
 
+# --- the game's table --------------------------------------------------------------------------
+# asset[NAME] is the file the table names NAME ("startSound": resources/sound/KWELGSND1.wav); a
+# name it lacks ends the script as an unbound variable.
+declare -A asset
+while read -r name path; do
+    asset[$name]=$path
+done < <(sed -n 's|^inline constexpr const char\* \([A-Za-z]*\) = "\./\([^"]*\)";$|\1 \2|p' src/Assets.h)
+
 tmp="$(mktemp -d)"
 trap 'rm -rf "$tmp"' EXIT
 mkdir -p resources/font resources/img resources/sound
@@ -41,29 +50,30 @@ mkdir -p resources/font resources/img resources/sound
 # Quicksand Regular: round and friendly, clear at 25 px, and narrow enough that the longest help
 # line ("Use arrow/cursor keys to play", 30 px from x = 70) ends 20 px inside the 500 px window.
 # SIL Open Font License 1.1; the licence goes beside it.
-cp "$font_src" resources/font/KWELFootFont.ttf
+cp "$font_src" "${asset[font]}"
 {
-    echo "KWELFootFont.ttf is Quicksand Regular from Debian's fonts-quicksand package, renamed and"
+    echo "$(basename "${asset[font]}") is Quicksand Regular from Debian's fonts-quicksand package," \
+        "renamed and"
     echo "otherwise unchanged. Its copyright and licence, as that package states them:"
     echo
     cat "$font_licence"
-} >resources/font/LICENSE
-echo "font    resources/font/KWELFootFont.ttf (Quicksand Regular)"
+} >"$(dirname "${asset[font]}")/LICENSE"
+echo "font    ${asset[font]} (Quicksand Regular)"
 
 # --- pictures ----------------------------------------------------------------------------------
 # Each picture is rendered at the size the game draws it, so it stays crisp without smoothing.
-png() { # png SVG-NAME OUTPUT WIDTH HEIGHT
-    rsvg-convert --width "$3" --height "$4" --format png "art/$1.svg" --output "resources/img/$2"
-    echo "picture resources/img/$2 ($3 x $4)"
+png() { # png NAME WIDTH HEIGHT: art/NAME.svg as the picture the table names NAME
+    rsvg-convert --width "$2" --height "$3" --format png "art/$1.svg" --output "${asset[$1]}"
+    echo "picture ${asset[$1]} ($2 x $3)"
 }
-png foot KWEL_footimg.png 100 100
-png orthotic KWEL_orthoticimg.png 100 100
-png barb KWEL_barbimg.png 400 50
-png zapp KWEL_zappimg.png 100 25
+png foot 100 100
+png orthotic 100 100
+png barb 400 50
+png zapp 100 25
 
 rsvg-convert --width 500 --height 800 --format png art/background.svg --output "$tmp/background.png"
-"$im" "$tmp/background.png" -strip -sampling-factor 4:2:0 -quality 85 resources/img/KWEL_bgimg.jpg
-echo "picture resources/img/KWEL_bgimg.jpg (500 x 800)"
+"$im" "$tmp/background.png" -strip -sampling-factor 4:2:0 -quality 85 "${asset[background]}"
+echo "picture ${asset[background]} (500 x 800)"
 
 # --- icon --------------------------------------------------------------------------------------
 # 128 x 128 RGBA, row by row from the top; flattened on white so every alpha is 255.
@@ -123,35 +133,35 @@ note "$tmp/j3.wav" 0.26 0.30 "pluck G5"
 note "$tmp/j4.wav" 0.39 0.80 "pluck C6"
 note "$tmp/j5.wav" 0.39 0.80 "sine C7"
 note "$tmp/j6.wav" 0.39 0.80 "pluck G5"
-finish "$tmp"/j{1,2,3,4,5,6}.wav resources/sound/KWELGSND1.wav
+finish "$tmp"/j{1,2,3,4,5,6}.wav "${asset[startSound]}"
 
 # 2: barrier step, a soft wooden tick
 sx -r 44100 -c 1 -n "${out[@]}" "$tmp/tick.wav" synth 0.07 sine 620 synth 0.07 sine mix 1250 \
     gain -9 fade l 0.002 0.07 0.066 lowpass 3000
-finish "$tmp/tick.wav" resources/sound/KWELGSND2.wav
+finish "$tmp/tick.wav" "${asset[stepSound]}"
 
 # 3: passing the barrier, a two-note chime going up
 note "$tmp/p1.wav" 0.00 0.25 "sine G5" G6
 note "$tmp/p2.wav" 0.09 0.35 "sine D6" D7
-finish "$tmp"/p{1,2}.wav resources/sound/KWELGSND3.wav
+finish "$tmp"/p{1,2}.wav "${asset[passSound]}"
 
 # 4: hit, an "ouch" buzz: a sawtooth sliding down, chopped 36 times a second, through a vowel-like band
 sx -r 44100 -c 1 -n "${out[@]}" "$tmp/hit.wav" synth 0.4 sawtooth 420:150 synth 0.4 square amod 36 60 \
     gain -12 overdrive 10 lowpass 1800 bandpass 800 2q
-finish "$tmp/hit.wav" resources/sound/KWELGSND4.wav
+finish "$tmp/hit.wav" "${asset[hitSound]}"
 
 # 5: zapp, an electric hum under irregular bursts of crackling noise
 sx -r 44100 -c 1 -n "${out[@]}" "$tmp/hum.wav" synth 0.45 sawtooth 120 synth 0.45 sine amod 17 \
     gain -14 lowpass 3000
 sx -r 44100 -c 1 -n "${out[@]}" "$tmp/crackle.wav" synth 0.45 whitenoise \
     synth 0.45 square amod 29 0 0 25 synth 0.45 square amod 7.3 0 0 60 gain -10 highpass 1800
-finish "$tmp/hum.wav" "$tmp/crackle.wav" resources/sound/KWELGSND5.wav
+finish "$tmp/hum.wav" "$tmp/crackle.wav" "${asset[zappSound]}"
 
 # 6: catch, a sparkling reward: E6 G6 C7 quickly, ringing out
 note "$tmp/c1.wav" 0.00 0.20 "pluck E6"
 note "$tmp/c2.wav" 0.07 0.20 "pluck G6"
 note "$tmp/c3.wav" 0.14 0.40 "pluck C7"
 note "$tmp/c4.wav" 0.14 0.40 "sine C7"
-finish "$tmp"/c{1,2,3,4}.wav resources/sound/KWELGSND6.wav
+finish "$tmp"/c{1,2,3,4}.wav "${asset[catchSound]}"
 
 echo "resources: $(du -sb resources | cut -f1) bytes"

@@ -1,6 +1,8 @@
 #pragma once
 
+#include "Copyright.h"
 #include "Tuning.h"
+#include "Version.h"
 
 #include <SFML/Graphics/Text.hpp>
 #include <SFML/Graphics/Vertex.hpp>
@@ -139,15 +141,18 @@ inline constexpr float livesX = 5;
 inline constexpr float scoreX = fieldWidth * 0.25f;
 inline constexpr float recordX = fieldWidth * 2 / 3;
 
-// The help on the start screen, a third of the way down.
+// The help on the start screen, a third of the way down, a line of it to a
+// line here. Its copyright and version lines are the build's.
+// clang-format off
 inline constexpr const char* helpLines = "Press SPACE bar to restart\n"
                                          "Use arrow/cursor keys to play\n"
                                          "Brimwick's\n"
                                          "KWEL Pebblor\n"
-                                         "(c) 2023 Brimwick\n"
-                                         "Version 1.0, Build 1.0\n"
+                                         "(c) " KWEL_COPYRIGHT_YEAR " " KWEL_COPYRIGHT_HOLDER "\n"
+                                         KWEL_HELP_VERSION_LINE "\n"
                                          "\n"
                                          "You can resize window.";
+// clang-format on
 inline constexpr unsigned helpCharacterSize = 30;
 // The help is white over the floor's grain: ringed dark as the HUD is, it
 // reads over the boards' light and dark streaks alike.

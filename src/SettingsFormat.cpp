@@ -1,5 +1,7 @@
 #include "SettingsFormat.h"
 
+#include "Copyright.h"
+
 namespace {
 
 bool isSpace(char c)
@@ -19,7 +21,7 @@ std::string formatSettings(std::uint32_t width, std::uint32_t height, std::int32
     return std::to_string(width) + '\n' + std::to_string(height) + '\n' +
            std::to_string(static_cast<std::uint32_t>(record)) + '\n' +
            "Configuration file for Brimwick Pebblor.\n"
-           "Copyright (c) 2023 Brimwick.\n"
+           "Copyright (c) " KWEL_COPYRIGHT_YEAR " " KWEL_COPYRIGHT_HOLDER ".\n"
            "Do not modify.\n";
 }
 

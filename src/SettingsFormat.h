@@ -14,7 +14,8 @@ inline constexpr const char* settingsFileName = "KWEL_Pebblor.CFG";
 inline constexpr std::int32_t maximumRecord = 10000;
 
 // The six lines a save writes: the window's width and height, the record,
-// each in unsigned decimal, then three fixed lines. Every line ends in '\n'
+// each in unsigned decimal, then three fixed lines, the fifth the copyright
+// as the build states it (Copyright.h). Every line ends in '\n'
 // (a stream opened in text mode makes that CR LF on Windows).
 std::string formatSettings(std::uint32_t width, std::uint32_t height, std::int32_t record);
 

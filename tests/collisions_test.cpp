@@ -12,8 +12,7 @@ protected:
     // Lands the foot on the target and lets the rules see it.
     void catchOne()
     {
-        const sf::Vector2f target = at(game->targetOrthotic);
-        placeFoot(target.x, target.y);
+        placeFootOnTheTarget();
         game->checkCollisions();
     }
 };
@@ -52,7 +51,7 @@ TEST_F(Rules, TouchingEdgesIsNoHitButOnePixelOfOverlapIs)
         SCOPED_TRACE(testing::Message() << row.foot.x << "," << row.foot.y);
         game->lives = 5;
         fake.cues.clear();
-        placeFoot(row.foot.x, row.foot.y);
+        placeFoot(row.foot);
         game->checkCollisions();
         EXPECT_EQ(game->lives, row.hit ? 4 : 5);
         EXPECT_EQ(fake.cuesOf(game->hitSound), row.hit ? 1 : 0);
@@ -84,7 +83,7 @@ TEST_F(Rules, ZappAloneCostsOneLifeOnlyWhenItOverlapsTheFoot)
         fake.cues.clear();
         game->placeBarrier();
         game->zapp->setPosition(row.zapp);
-        placeFoot(row.foot.x, row.foot.y);
+        placeFoot(row.foot);
         game->checkCollisions();
         EXPECT_EQ(game->lives, row.hit ? 4 : 5);
         EXPECT_EQ(fake.cuesOf(game->hitSound), row.hit ? 1 : 0);
@@ -138,7 +137,7 @@ TEST_F(Rules, ZappGoesBackWithItsBarrierSoTheFootSentHomeIsNotStruckAgain)
 TEST_F(Rules, LosingTheLastLifeShowsAtOnceAndStopsTheNextFrame)
 {
     game->lives = 1;
-    placeFoot(100, 620);
+    placeFootOnTheLeftBarb();
     game->checkCollisions();
     EXPECT_EQ(game->lives, 0);
     EXPECT_EQ(game->livesText.getString().toAnsiString(), "Lives:0");
@@ -157,7 +156,7 @@ TEST_F(Rules, PassCueSoundsOnceBetweenCatchesEvenAcrossHits)
     EXPECT_EQ(fake.cuesOf(game->passSound), 1);
     EXPECT_EQ(game->passSounded, 1);
 
-    placeFoot(100, 620); // a hit
+    placeFootOnTheLeftBarb();
     game->checkCollisions();
     descendPastTheBarrier();
     EXPECT_EQ(fake.cuesOf(game->passSound), 1);
@@ -185,8 +184,9 @@ TEST_F(Rules, CatchNeedsTheFootWithinThreePixelsOnBothAxes)
         game->caught = 0;
         game->placement = 0;
         game->placeBarrier();
-        game->targetOrthotic->setPosition({210, 700});
-        placeFoot(210 + row.dx, 700 + row.dy);
+        const sf::Vector2f target(210, 700);
+        game->targetOrthotic->setPosition(target);
+        placeFoot(target + sf::Vector2f(row.dx, row.dy));
         game->checkCollisions();
         EXPECT_EQ(game->caught, row.caught ? 1 : 0);
     }

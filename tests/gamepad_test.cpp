@@ -59,7 +59,7 @@ TEST_F(Gamepad, StickAndDpadMoveTheFootAsTheArrowsDoPastADeadZone)
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
-        placeFoot(200, 300);
+        placeFoot(inTheOpen);
         fake.releaseAll();
         fake.pads[pad].axes = {};
         for (const auto& [axis, position] : row.axes)
@@ -67,7 +67,7 @@ TEST_F(Gamepad, StickAndDpadMoveTheFootAsTheArrowsDoPastADeadZone)
         for (Key key : row.keys)
             fake.press(key);
         game->moveFoot();
-        EXPECT_EQ(at(game->foot), sf::Vector2f(200, 300) + row.moved);
+        EXPECT_EQ(at(game->foot), inTheOpen + row.moved);
         EXPECT_EQ(at(game->wornOrthotic), at(game->foot));
     }
 
@@ -75,13 +75,13 @@ TEST_F(Gamepad, StickAndDpadMoveTheFootAsTheArrowsDoPastADeadZone)
     fake.releaseAll();
     fake.pads[pad].axes[sfml::index(Axis::X)] = 100;
     fake.focused = false;
-    placeFoot(200, 300);
+    placeFoot(inTheOpen);
     game->moveFoot();
-    EXPECT_EQ(at(game->foot), sf::Vector2f(200, 300));
+    EXPECT_EQ(at(game->foot), inTheOpen);
     fake.focused = true;
     fake.pads[pad].connected = false;
     game->moveFoot();
-    EXPECT_EQ(at(game->foot), sf::Vector2f(200, 300));
+    EXPECT_EQ(at(game->foot), inTheOpen);
 }
 
 TEST_F(Gamepad, AStartsAGameStartPausesBackMutesOnlyWithTheFocus)

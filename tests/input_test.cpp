@@ -34,12 +34,12 @@ TEST_F(Input, ArrowsMoveThreePixelsAlongOneAxisByPriority)
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
-        placeFoot(200, 300);
+        placeFoot(inTheOpen);
         fake.releaseAll();
         for (Key key : row.held)
             fake.press(key);
         game->moveFoot();
-        EXPECT_EQ(at(game->foot), sf::Vector2f(200, 300) + row.moved);
+        EXPECT_EQ(at(game->foot), inTheOpen + row.moved);
         EXPECT_EQ(at(game->wornOrthotic), at(game->foot));
         EXPECT_EQ(game->stepX, 0);
         EXPECT_EQ(game->stepY, 0);
@@ -65,7 +65,7 @@ TEST_F(Input, FootStaysInsideTheFieldBoundsIncluded)
     for (const Row& row : rows) {
         SCOPED_TRACE(testing::Message()
                      << row.from.x << "," << row.from.y << " key " << sfml::index(row.key));
-        placeFoot(row.from.x, row.from.y);
+        placeFoot(row.from);
         fake.releaseAll();
         fake.press(row.key);
         game->moveFoot();
@@ -328,7 +328,7 @@ TEST_F(Input, DragSizesTheWindowEveryFrameAndSavesOnceTheSizeHoldsStill)
     ::startPlaying(*game, fake);
     fake.resize(60, 90);
     frame();
-    placeFoot(at(game->targetOrthotic).x, at(game->targetOrthotic).y);
+    placeFootOnTheTarget();
     frame();
     EXPECT_EQ(folder.read("KWEL_Pebblor.CFG"), savedSettings(60, 90, 300));
     fake.resize(61, 91);

@@ -516,13 +516,13 @@ TEST_F(Mute, MutedPlayStartsNoCueAndMAgainBringsThemBackWithNothingHeldOver)
         int steps = 0;
         for (int i = 0; i < 600; ++i) {
             if (i == 100)
-                placeFoot(0, at(game->leftBarb).y); // on the left barb
+                placeFootOnTheLeftBarb();
             if (i == 200) {
                 const float awayFromTarget = at(game->targetOrthotic).x > 200 ? 0 : 400;
                 placeFoot(awayFromTarget, 700); // below the barrier
             }
             if (i == 300)
-                placeFoot(at(game->targetOrthotic).x, at(game->targetOrthotic).y);
+                placeFootOnTheTarget();
             const std::int32_t swayBefore = game->barrierSway.swayCount;
             frame();
             steps += game->barrierSway.swayCount != swayBefore;

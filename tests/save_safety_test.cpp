@@ -274,8 +274,7 @@ TEST_F(SaveSafety, InAReadOnlyFolderCatchesPlayOnAndNothingIsWritten)
         ASSERT_TRUE(disk.makeReadOnly());
 
         ::startPlaying(ownGame, seam);
-        const sf::Vector2f target = ownGame.targetOrthotic->getPosition();
-        ::placeFoot(ownGame, target.x, target.y);
+        ::placeFootOnTheTarget(ownGame);
         ownGame.update();
         for (int i = 0; i < 10; ++i) {
             ownGame.processEvents();

@@ -401,8 +401,7 @@ TEST(SettingsFileAsThePlayerMadeIt, ASaveKeepsLinksModesOwnersAndReadOnlyFiles)
             ASSERT_TRUE(player == nullptr || player->ordinary()) << "cannot play as nobody";
             if (row.byCatch) {
                 ::startPlaying(game, seam);
-                const sf::Vector2f target = game.targetOrthotic->getPosition();
-                ::placeFoot(game, target.x, target.y);
+                ::placeFootOnTheTarget(game);
                 game.update();
                 ASSERT_EQ(game.score, 100);
             } else {

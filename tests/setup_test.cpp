@@ -1,6 +1,7 @@
 // The start screen: what construction leaves, the layout, the HUD and the
 // missing-asset notices.
 
+#include "Assets.h"
 #include "GameTest.h"
 #include "platform/Platform.h"
 
@@ -171,28 +172,25 @@ TEST_F(StartScreen, EachCueBufferHoldsTheSoundOfItsOwnFile)
     struct Row {
         const char* cue;
         sf::SoundBuffer* KWELFoot::*buffer;
-        const char* file;
     };
     const Row rows[] = {
-        {"start-up", &KWELFoot::startSound, "KWELGSND1.wav"},
-        {"step", &KWELFoot::stepSound, "KWELGSND2.wav"},
-        {"pass", &KWELFoot::passSound, "KWELGSND3.wav"},
-        {"hit", &KWELFoot::hitSound, "KWELGSND4.wav"},
-        {"zapp", &KWELFoot::zappSound, "KWELGSND5.wav"},
-        {"catch", &KWELFoot::catchSound, "KWELGSND6.wav"},
+        {"start-up", &KWELFoot::startSound}, {"step", &KWELFoot::stepSound}, {"pass", &KWELFoot::passSound},
+        {"hit", &KWELFoot::hitSound},        {"zapp", &KWELFoot::zappSound}, {"catch", &KWELFoot::catchSound},
     };
+    ASSERT_EQ(expectedCueSounds.size(), std::size(rows));
     const auto samplesOf = [](const sf::SoundBuffer& buffer) {
         return std::vector<std::int16_t>(buffer.getSamples(), buffer.getSamples() + buffer.getSampleCount());
     };
     std::set<std::vector<std::int16_t>> distinct;
     for (const Row& row : rows) {
         SCOPED_TRACE(row.cue);
+        const std::string& expected = expectedCueSounds.at(row.cue);
         sf::SoundBuffer file;
-        ASSERT_TRUE(file.loadFromFile(folder.path(std::string("resources/sound/") + row.file).string()));
+        ASSERT_TRUE(file.loadFromFile(folder.path("resources/" + expected).string()));
         const sf::SoundBuffer& held = *(game.get()->*row.buffer);
         EXPECT_EQ(held.getSampleRate(), file.getSampleRate());
         EXPECT_EQ(held.getChannelCount(), file.getChannelCount());
-        EXPECT_TRUE(samplesOf(held) == samplesOf(file)) << "the buffer does not hold " << row.file;
+        EXPECT_TRUE(samplesOf(held) == samplesOf(file)) << "the buffer does not hold " << expected;
         distinct.insert(samplesOf(file));
     }
     EXPECT_EQ(distinct.size(), 6u) << "two cues sound alike, so a swap between them would go unseen";
@@ -429,17 +427,9 @@ TEST_F(MissingAssets, SeveralMissingFilesWaitOnlyOnce)
         std::size_t boxes;
     };
     const Row rows[] = {
-        {"two sounds", {"resources/sound/KWELGSND2.wav", "resources/sound/KWELGSND5.wav"}, 1, 5000, 0},
-        {"a sound and a picture",
-         {"resources/sound/KWELGSND6.wav", "resources/img/KWEL_bgimg.jpg"},
-         1,
-         5000,
-         0},
-        {"the font and a picture",
-         {"resources/font/KWELFootFont.ttf", "resources/img/KWEL_barbimg.png"},
-         0,
-         0,
-         1},
+        {"two sounds", {assets::stepSound, assets::zappSound}, 1, 5000, 0},
+        {"a sound and a picture", {assets::catchSound, assets::background}, 1, 5000, 0},
+        {"the font and a picture", {assets::font, assets::barb}, 0, 0, 1},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);

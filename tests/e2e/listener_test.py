@@ -2,7 +2,7 @@
 the cues it was made of, each where it began (to a couple of samples: a cue sounding with it sways where it is
 placed), and as nothing else.
 
-Usage: listener_test.py (KWEL_FACTS names the game's facts file, as for the play tests)
+Usage: listener_test.py
 """
 
 import array

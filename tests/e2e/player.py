@@ -31,14 +31,16 @@ import xml.etree.ElementTree as ElementTree
 
 from xserver import XServer, end_with_parent
 
-TITLE = "KWEL Pebblor"
-SETTINGS_FILE = "KWEL_Pebblor.CFG"
 SOURCE_DIR = os.path.abspath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", ".."))
 
 # What the tests expect of the game, written once for these and the GoogleTest suites alike, never taken from
-# the game: the tint palette, and the lines after the window's size and the record in the settings file.
+# the game: its window's title and its settings file's name (the harness finds the window and the file by them,
+# and so checks them too), the tint palette, the lines after the window's size and the record in the settings
+# file, the game's texts, and the sound each cue plays.
 with open(os.path.join(SOURCE_DIR, "tests", "support", "expected.json")) as expected:
     EXPECTED = json.load(expected)
+TITLE = EXPECTED["windowTitle"]
+SETTINGS_FILE = EXPECTED["settingsFile"]
 SETTINGS_NOTICE = "".join(line + "\n" for line in EXPECTED["settingsNotice"])
 # The game's texts: the help's lines that have words, the missing-files notice, the missing-font box's text and the
 # pause notice's lines.
@@ -46,6 +48,8 @@ HELP_LINES = [line for line in EXPECTED["helpLines"] if line]
 MISSING_FILES_TEXT = "\n".join(EXPECTED["missingFilesLines"])
 MISSING_FONT_TEXT = "\n".join(EXPECTED["missingFilesLines"] + [EXPECTED["missingFontLine"]])
 PAUSE_LINES = EXPECTED["pauseLines"]
+# The cues, by the sound file each one plays, in the resources folder.
+CUE_SOUNDS = EXPECTED["cueSounds"]
 
 
 # --- where the game draws what it shows, as its own tables say -------------
@@ -65,11 +69,6 @@ def read_asset_table():
     """The game's asset files by the names of its table, each relative to the resources folder:
     {"startSound": "sound/KWELGSND1.wav", ...}."""
     return {name: os.path.relpath(path, "./resources") for name, path in game_facts()["assets"].items()}
-
-
-# The cues, by the sound file each one plays.
-CUE_NAMES = {"start-up": "startSound", "step": "stepSound", "pass": "passSound", "hit": "hitSound",
-             "zapp": "zappSound", "catch": "catchSound"}
 
 
 def field_size():
@@ -544,8 +543,7 @@ class Listener:
     Part = collections.namedtuple("Part", "name sound lead")
 
     def __init__(self, resources):
-        assets = read_asset_table()
-        self.sounds = {cue: read_wave(os.path.join(resources, assets[name]))[1] for cue, name in CUE_NAMES.items()}
+        self.sounds = {cue: read_wave(os.path.join(resources, file))[1] for cue, file in CUE_SOUNDS.items()}
         self.whole = [self._part(name, sound) for name, sound in self.sounds.items()]
 
     def _part(self, name, sound):

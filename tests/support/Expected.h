@@ -4,9 +4,9 @@
 // these suites and the play tests alike, and never taken from the game's own
 // code, so that a wrong value in the game fails the tests instead of moving
 // them along with it. The build makes ExpectedValues.h of it
-// (expectedPalette, fixedSettingsLines, and the texts: expectedHelpText,
+// (expectedPalette, fixedSettingsLines, the texts: expectedHelpText,
 // expectedMissingFilesText, expectedMissingFontText, expectedPausedLine,
-// expectedPlayOnLine).
+// expectedPlayOnLine, and the cues' sound files: expectedCueSounds).
 
 #include "ExpectedValues.h"
 

@@ -55,6 +55,12 @@ void placeFoot(KWELFoot& game, float x, float y)
     game.wornOrthotic->setPosition({x, y});
 }
 
+void placeFootOnTheTarget(KWELFoot& game)
+{
+    const sf::Vector2f target = game.targetOrthotic->getPosition();
+    placeFoot(game, target.x, target.y);
+}
+
 void startPlaying(KWELFoot& game, FakeSeam& seam)
 {
     seam.press(sf::Keyboard::Key::Space);

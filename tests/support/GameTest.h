@@ -39,6 +39,11 @@ std::vector<std::string> namesIn(const std::filesystem::path& folder);
 
 // Puts the foot, and the worn orthotic with it, at (x, y).
 void placeFoot(KWELFoot& game, float x, float y);
+// Puts the foot right on the target: a catch when the rules next look.
+void placeFootOnTheTarget(KWELFoot& game);
+// A place in the open field, clear of the barrier, the target and the
+// field's edges, from which the foot moves a step any way and touches nothing.
+inline const sf::Vector2f inTheOpen(200, 300);
 
 // Starts a game as the player does, with SPACE down for one pass of
 // processEvents, and forgets the cues so far: the game runs, its step clock
@@ -61,6 +66,10 @@ protected:
     // Makes the game and starts playing.
     void startPlaying();
     void placeFoot(float x, float y) { ::placeFoot(*game, x, y); }
+    void placeFoot(sf::Vector2f place) { ::placeFoot(*game, place.x, place.y); }
+    void placeFootOnTheTarget() { ::placeFootOnTheTarget(*game); }
+    // Over the left barb, wherever it stands: a hit when the rules next look.
+    void placeFootOnTheLeftBarb() { placeFoot(0, at(game->leftBarb).y); }
     // One pass of the frame loop, as the shipped game runs it: a frame,
     // unless the picture holds still (runLoopPass).
     void frame();

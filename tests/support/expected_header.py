@@ -17,11 +17,14 @@ def main(source, header):
     missing_files = json.dumps("\n".join(expected["missingFilesLines"]))
     missing_font = json.dumps("\n".join(expected["missingFilesLines"] + [expected["missingFontLine"]]))
     paused, play_on = (json.dumps(line) for line in expected["pauseLines"])
+    cue_sounds = ", ".join("{%s, %s}" % (json.dumps(cue), json.dumps(file))
+                           for cue, file in expected["cueSounds"].items())
     with open(header, "w") as f:
         f.write(
             "// Made by tests/support/expected_header.py from tests/support/expected.json; do not edit.\n"
             "#pragma once\n\n"
             "#include <SFML/Graphics/Color.hpp>\n\n"
+            "#include <map>\n"
             "#include <string>\n\n"
             "// The ten tints of the orthotics, by the number of catches modulo ten.\n"
             f"inline const sf::Color expectedPalette[] = {{{colours}}};\n\n"
@@ -33,7 +36,9 @@ def main(source, header):
             f"inline const std::string expectedMissingFilesText = {missing_files};\n"
             f"inline const std::string expectedMissingFontText = {missing_font};\n"
             f"inline const std::string expectedPausedLine = {paused};\n"
-            f"inline const std::string expectedPlayOnLine = {play_on};\n"
+            f"inline const std::string expectedPlayOnLine = {play_on};\n\n"
+            "// The sound each cue plays, by the cue's name, as a file in the resources folder.\n"
+            f"inline const std::map<std::string, std::string> expectedCueSounds = {{{cue_sounds}}};\n"
         )
 
 

@@ -254,7 +254,7 @@ def case_zip_contents(zip_path, prefix):
 
         readme = archive.read("README.txt").decode()
         check("\r\n" in readme and "\n" not in readme.replace("\r\n", ""), "README.txt lines do not end in CR LF")
-        for phrase in ("Unzip", "Double-click kwel-pebblor.exe", "KWEL_Pebblor.CFG"):
+        for phrase in ("Unzip", "Double-click kwel-pebblor.exe", SETTINGS_FILE):
             check(phrase in readme, f"README.txt does not say {phrase!r}")
 
         check("SOURCES.txt" in names, "the record of the libraries' sources, SOURCES.txt, is not in the zip")
