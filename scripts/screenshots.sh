@@ -220,9 +220,9 @@ for attempt in range(1, 6):
         check(seconds >= 4 and size < 2000 * 1000, "play.gif is shorter than 4 s or larger than 2 MB")
         through, catch, home = moments(gif)
         check(None not in (through, catch, home), "play.gif misses the gap, the catch or the flight home")
-        print(f"play.gif, as its frames are stepped through: through the gap from frame {through[0]} ({through[1]:.2f} s),"
-              f" the catch at frame {catch[0]} ({catch[1]:.2f} s), flown home wearing the insole up to frame {home[0]}"
-              f" ({home[1]:.2f} s)")
+        print(f"play.gif, as its frames are stepped through: through the gap from frame {through[0]}"
+              f" ({through[1]:.2f} s), the catch at frame {catch[0]} ({catch[1]:.2f} s), flown home wearing the insole"
+              f" up to frame {home[0]} ({home[1]:.2f} s)")
         shoot("worn-magenta.png")
 
         second.catch(120)
