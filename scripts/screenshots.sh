@@ -2,8 +2,10 @@
 # Takes the pictures in docs/ from the real game on a private X server:
 # play.gif (the first game's last descent through the gap to its first
 # catch, the foot brought over the insole and down into it, and flown home
-# wearing it, at 25 frames a second, as large as stays under 2 MB; a game
-# that lost a life before its catch is played again, anew),
+# wearing it, at 50 frames a second, as large as stays under 2 MB; a game
+# that lost a life before its catch is played again, anew; it says at which
+# of its frames the foot goes through the gap, the catch shows and the foot
+# is home again),
 # start-screen.png, in-play.png, worn-magenta.png and worn-blue.png (the
 # insole worn after the first and the second catch) and fullscreen.png (the
 # 1920 x 1080 screen, at full size). Needs what `setup.sh screenshots`
@@ -30,7 +32,7 @@ import sys
 import tempfile
 import time
 
-from player import SKIN, Game, XClient, check, field_size, target_colours
+from player import SKIN, Game, Picture, XClient, check, field_size, start_sprite, target_colours
 from play_test import Steering
 
 binary, resources, docs = sys.argv[1:]
@@ -72,12 +74,12 @@ class SecondCatch(Steering):
 
 
 class Recording:
-    """The window's frames as the X server shows them, taken 25 times a second until stopped by a process of
+    """The window's frames as the X server shows them, taken 50 times a second until stopped by a process of
     their own (the steering's looks would hold a thread up), over an X connection of its own; each kept as a
     PPM file named by the milliseconds since the recording began, those of the last KEPT seconds and those
     up to `still_at` seconds."""
 
-    RATE = 25
+    RATE = 50
     KEPT = 12
 
     def __init__(self, game, window, still_at):
@@ -147,6 +149,39 @@ class Recording:
         shutil.rmtree(self.folder)
 
 
+def moments(gif):
+    """The moments of the moving picture as a viewer steps through its frames (numbered from 0): where the bare
+    foot is first seen below the barrier's stripe, where the catch shows (the next target, blue, in the bottom
+    row) and where the foot is home again, at the top, wearing the magenta insole it caught, each with the
+    seconds it shows at; None for a moment not in it."""
+    width, height = field_size()
+    row = int(start_sprite("targetOrthotic")[1])
+    folder = tempfile.mkdtemp(prefix="kwel-gif-")
+    subprocess.run(["convert", gif, "-coalesce", "-sample", f"{width}x{height}!", os.path.join(folder, "%04d.ppm")],
+                   check=True)
+    delays = subprocess.run(["identify", "-format", "%T ", gif], capture_output=True, text=True, check=True).stdout
+    starts = [0]
+    for delay in delays.split():
+        starts.append(starts[-1] + int(delay) / 100)
+    through = catch = home = None
+    for number, name in enumerate(sorted(os.listdir(folder))):
+        with open(os.path.join(folder, name), "rb") as f:
+            picture = Picture(f.read())
+        if catch is None:
+            foot, barrier = picture.foot(), picture.barrier_row()
+            if through is None and foot and barrier and foot[1] > barrier:
+                through = number
+            if len(picture.within((0, row, width, height), *target_colours(1))) > 400:
+                catch = number
+        else:
+            worn = picture.within((0, 0, width, row), *target_colours(0))
+            if len(worn) > 300 and min(y for _, y in worn) < 20:
+                home = number
+                break
+    shutil.rmtree(folder)
+    return [None if moment is None else (moment, starts[moment]) for moment in (through, catch, home)]
+
+
 # The moving picture shows a clean first game: one that lost a life before its catch is played again, anew.
 for attempt in range(1, 6):
     with Game([binary], resources, sound="null") as game:
@@ -183,6 +218,11 @@ for attempt in range(1, 6):
         size = os.path.getsize(gif)
         print(f"play.gif: {frames} frames, {seconds:.1f} s, at {scale} %, {size} bytes")
         check(seconds >= 4 and size < 2000 * 1000, "play.gif is shorter than 4 s or larger than 2 MB")
+        through, catch, home = moments(gif)
+        check(None not in (through, catch, home), "play.gif misses the gap, the catch or the flight home")
+        print(f"play.gif, as its frames are stepped through: through the gap from frame {through[0]}"
+              f" ({through[1]:.2f} s), the catch at frame {catch[0]} ({catch[1]:.2f} s), flown home wearing the insole"
+              f" up to frame {home[0]} ({home[1]:.2f} s)")
         shoot("worn-magenta.png")
 
         second.catch(120)

@@ -135,8 +135,10 @@ TEST(FootAsset, HasTransparentCornersAndAnOpaqueMiddle)
 // floor: through a see-through one the floor shows, and only its rim keeps the tint. Of the pixels that
 // show at all (alpha above 12), those above 230 are opaque; lightness is (0.2126 R + 0.7152 G + 0.0722
 // B) / 255 of the picture's own colours. It is drawn in the upper part of its picture, so that at the
-// bottom of the field the HUD's row stays clear of it and the window's edge does not cut it.
-TEST(OrthoticAsset, HasAnOpaqueLightBodyInTheUpperPartOfItsPicture)
+// bottom of the field the HUD's row stays clear of it and the window's edge does not cut it. An insole
+// is known by its outline, long and narrow: its opaque pixels reach at least 2.2 times as far from heel
+// to front as from side to side (one as long as it is wide reads as a bell or a sock).
+TEST(OrthoticAsset, HasAnOpaqueLongLightBodyInTheUpperPartOfItsPicture)
 {
     sf::Image image;
     ASSERT_TRUE(image.loadFromFile(resource(assets::orthotic)));
@@ -145,7 +147,7 @@ TEST(OrthoticAsset, HasAnOpaqueLightBodyInTheUpperPartOfItsPicture)
     expectTransparentCorners(image);
     unsigned visible = 0, opaque = 0;
     double lightness = 0;
-    int lowestOpaqueRow = -1;
+    int highestOpaqueRow = INT_MAX, lowestOpaqueRow = -1, leftmostColumn = INT_MAX, rightmostColumn = -1;
     for (unsigned y = 0; y < image.getSize().y; ++y)
         for (unsigned x = 0; x < image.getSize().x; ++x) {
             const sf::Color c = sfml::pixel(image, x, y);
@@ -154,12 +156,18 @@ TEST(OrthoticAsset, HasAnOpaqueLightBodyInTheUpperPartOfItsPicture)
                 continue;
             ++opaque;
             lightness += (0.2126 * c.r + 0.7152 * c.g + 0.0722 * c.b) / 255;
+            highestOpaqueRow = std::min(highestOpaqueRow, static_cast<int>(y));
             lowestOpaqueRow = static_cast<int>(y);
+            leftmostColumn = std::min(leftmostColumn, static_cast<int>(x));
+            rightmostColumn = std::max(rightmostColumn, static_cast<int>(x));
         }
-    ASSERT_GT(opaque, 1000u) << "too small an insole";
+    ASSERT_GT(opaque, 800u) << "too small an insole";
     EXPECT_GE(opaque, visible * 0.85) << opaque << " of " << visible << " visible pixels opaque";
     EXPECT_GE(lightness / opaque, 0.70);
     EXPECT_LE(lowestOpaqueRow + 1, 0.72 * image.getSize().y) << "its lowest opaque row";
+    const int length = lowestOpaqueRow - highestOpaqueRow + 1;
+    const int width = rightmostColumn - leftmostColumn + 1;
+    EXPECT_GE(length, 2.2 * width) << length << " rows long, " << width << " columns wide";
 }
 
 // --- the orthotic under the game's tints, and over the foot ----------------------------------------
@@ -242,7 +250,7 @@ TEST(OrthoticAsset, SurfaceIsLightOnEveryChannel)
             sum[2] += c.b * covers;
             cover += covers;
         }
-    ASSERT_GT(cover, 1000.0) << "too small an insole";
+    ASSERT_GT(cover, 450.0) << "too small an insole";
     for (int channel = 0; channel < 3; ++channel)
         EXPECT_GT(sum[channel] / cover, 200.0) << "channel " << channel;
 }
@@ -338,8 +346,8 @@ double distance(sf::Color a, sf::Color b)
 // beside the insole or through it; and the toes' skin and the cuff's denim are both there to be seen
 // (the pictures' script finds the worn foot by its toes). Skin is the foot picture's light pixels, denim
 // its blue ones. The toes end above the lowest third of the picture, clear of the HUD's band in the
-// bottom row: some 180 pixels of their skin show below the insole, and an insole reaching two rows
-// further over them leaves fewer than 120.
+// bottom row: some 80 pixels of their skin show below the insole, and an insole reaching two rows
+// further over them leaves fewer than 50.
 TEST_F(FootOnTheFloor, WornOrthoticCoversTheFootFromHeelToBallWithTheToesAndCuffShowing)
 {
     const sf::Image foot = footTexture.copyToImage();
@@ -388,7 +396,7 @@ TEST_F(FootOnTheFloor, WornOrthoticCoversTheFootFromHeelToBallWithTheToesAndCuff
             << "tint " << describe(tint)
             << ": pixels of the foot beside the insole or through it, the first at " << first.x << ","
             << first.y;
-        EXPECT_GE(toes, 120u) << "tint " << describe(tint) << ": pixels of the toes' skin in sight";
+        EXPECT_GE(toes, 65u) << "tint " << describe(tint) << ": pixels of the toes' skin in sight";
         EXPECT_GE(cuff, 200u) << "tint " << describe(tint) << ": pixels of the cuff in sight";
     }
 }
@@ -408,7 +416,7 @@ TEST(OrthoticAsset, FitsTheFootAsASlipperDoes)
                 ++insole;
                 offTheFoot += sfml::pixel(foot, x, y).a < 128;
             }
-    ASSERT_GT(insole, 1000u) << "too small an insole";
+    ASSERT_GT(insole, 800u) << "too small an insole";
     EXPECT_LE(offTheFoot, insole / 4) << offTheFoot << " of the insole's " << insole << " opaque pixels";
 }
 
