@@ -4,6 +4,7 @@
 // worn, covers the foot as a slipper does, the HUD stays readable on the background, the sounds are short and
 // peak at -3 dBFS, and the embedded window icon shows what it should.
 #include "Assets.h"
+#include "Contrast.h"
 #include "Expected.h"
 #include "Icon.h"
 #include "KWELFoot.h"
@@ -172,21 +173,6 @@ TEST(OrthoticAsset, HasAnOpaqueLongLightBodyInTheUpperPartOfItsPicture)
 
 // --- the orthotic under the game's tints, and over the foot ----------------------------------------
 
-// Relative luminance and contrast ratio as WCAG 2 defines them.
-double luminance(sf::Color c)
-{
-    const auto linear = [](std::uint8_t channel) {
-        const double v = channel / 255.0;
-        return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
-    };
-    return 0.2126 * linear(c.r) + 0.7152 * linear(c.g) + 0.0722 * linear(c.b);
-}
-
-double contrastRatio(double luminanceA, double luminanceB)
-{
-    return (std::max(luminanceA, luminanceB) + 0.05) / (std::min(luminanceA, luminanceB) + 0.05);
-}
-
 // For every pixel, how many pixels deep it lies inside the picture's shape: 0 for a fully transparent
 // pixel, 1 for one next to such a pixel (or at the picture's border), and so on. A see-through part
 // of the shape is inside it.
@@ -211,12 +197,6 @@ std::vector<unsigned> depthInside(const sf::Image& image)
                     depth[y * w + x] = level;
             }
     return depth;
-}
-
-double median(std::vector<double> values)
-{
-    std::nth_element(values.begin(), values.begin() + values.size() / 2, values.end());
-    return values[values.size() / 2];
 }
 
 // The two outermost rings of the insole's pixels are its outline; from this deep inside on, it is

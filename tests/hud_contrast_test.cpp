@@ -4,6 +4,7 @@
 // stands out. The help's white letters are ringed as well, so that they
 // read over the light floor's grain.
 
+#include "Contrast.h"
 #include "GameTest.h"
 #include "Layout.h"
 
@@ -18,21 +19,16 @@
 
 namespace {
 
-double channel(std::uint8_t value)
+// The darkest pixel within two of (x, y): what a letter's pixel there must
+// stand out from.
+sf::Color darkestAround(const sf::Image& shown, unsigned x, unsigned y)
 {
-    const double c = value / 255.0;
-    return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
-}
-
-double luminance(sf::Color c)
-{
-    return 0.2126 * channel(c.r) + 0.7152 * channel(c.g) + 0.0722 * channel(c.b);
-}
-
-double contrast(sf::Color a, sf::Color b)
-{
-    const double la = luminance(a), lb = luminance(b);
-    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+    sf::Color darkest = sf::Color::White;
+    for (unsigned ny = y - 2; ny <= y + 2; ++ny)
+        for (unsigned nx = x - 2; nx <= x + 2; ++nx)
+            if (luminance(sfml::pixel(shown, nx, ny)) < luminance(darkest))
+                darkest = sfml::pixel(shown, nx, ny);
+    return darkest;
 }
 
 } // namespace
@@ -79,17 +75,11 @@ TEST_F(HudContrast, EveryHudTextReadsOverAnOrthoticOfEveryTint)
                 for (unsigned x = left + 2; x + 2 < right; ++x) {
                     if (!isInk(sfml::pixel(shown, x, y)))
                         continue;
-                    sf::Color darkest = sf::Color::White;
-                    for (unsigned ny = y - 2; ny <= y + 2; ++ny)
-                        for (unsigned nx = x - 2; nx <= x + 2; ++nx)
-                            if (luminance(sfml::pixel(shown, nx, ny)) < luminance(darkest))
-                                darkest = sfml::pixel(shown, nx, ny);
-                    ratios.push_back(contrast(ink, darkest));
+                    ratios.push_back(contrastRatio(ink, darkestAround(shown, x, y)));
                 }
             }
             ASSERT_GT(ratios.size(), 100u) << "the text's letters are found";
-            std::nth_element(ratios.begin(), ratios.begin() + ratios.size() / 2, ratios.end());
-            EXPECT_GE(ratios[ratios.size() / 2], 4.5);
+            EXPECT_GE(median(ratios), 4.5);
         }
     }
 }
@@ -114,14 +104,8 @@ TEST_F(HudContrast, TheHelpReadsOverTheFloor)
             const sf::Color c = sfml::pixel(shown, x, y);
             if (c.r < 240 || c.g < 240 || c.b < 240)
                 continue;
-            sf::Color darkest = sf::Color::White;
-            for (unsigned ny = y - 2; ny <= y + 2; ++ny)
-                for (unsigned nx = x - 2; nx <= x + 2; ++nx)
-                    if (luminance(sfml::pixel(shown, nx, ny)) < luminance(darkest))
-                        darkest = sfml::pixel(shown, nx, ny);
-            ratios.push_back(contrast(sf::Color::White, darkest));
+            ratios.push_back(contrastRatio(sf::Color::White, darkestAround(shown, x, y)));
         }
     ASSERT_GT(ratios.size(), 2000u) << "the help's letters are found";
-    std::nth_element(ratios.begin(), ratios.begin() + ratios.size() / 2, ratios.end());
-    EXPECT_GE(ratios[ratios.size() / 2], 4.5);
+    EXPECT_GE(median(ratios), 4.5);
 }

@@ -12,6 +12,7 @@
 // 3 : 1, what WCAG 2.1 asks of the parts of a graphic needed to make it
 // out.
 
+#include "Contrast.h"
 #include "GameTest.h"
 #include "Layout.h"
 
@@ -23,23 +24,6 @@
 #include <vector>
 
 namespace {
-
-double channel(std::uint8_t value)
-{
-    const double c = value / 255.0;
-    return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
-}
-
-double luminance(sf::Color c)
-{
-    return 0.2126 * channel(c.r) + 0.7152 * channel(c.g) + 0.0722 * channel(c.b);
-}
-
-double median(std::vector<double> values)
-{
-    std::nth_element(values.begin(), values.begin() + values.size() / 2, values.end());
-    return values[values.size() / 2];
-}
 
 // The insole's edge and the floor beside it, as offsets from the picture's
 // top-left corner.
