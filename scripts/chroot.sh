@@ -158,7 +158,6 @@ if [ "${KWEL_CHROOT_KEEP_BUILD:-}" != 1 ]; then
     in_chroot sh -c 'rm -rf /build && mkdir /build'
 fi
 in_chroot env CCACHE_DIR=/root/.ccache CCACHE_BASEDIR=/src CCACHE_MAXSIZE=2G \
-    CMAKE_C_COMPILER_LAUNCHER=ccache CMAKE_CXX_COMPILER_LAUNCHER=ccache \
     sh -c "cd /src && cmake --preset dev -B /build >/dev/null && nice -n 19 cmake --build /build -j $jobs"
 status=0
 # shellcheck disable=SC2016

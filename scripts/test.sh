@@ -47,13 +47,13 @@ cannot_run=77
 
 export ALSOFT_DRIVERS=null
 
-# What was compiled before, in this clone or another, comes from a compiler
-# cache kept per user beside the Windows libraries: a fresh clone compiles
-# only what differs. Paths inside the clone are made relative, so that clones
-# in other folders share it.
+# What was compiled before, in this clone or another, comes from the
+# compiler cache (ccache, which the builds use where it is installed), kept
+# per user beside the Windows libraries: a fresh clone compiles only what
+# differs. Paths inside the clone are made relative, so that clones in other
+# folders share it.
 export CCACHE_DIR=${XDG_CACHE_HOME:-$HOME/.cache}/kwel-pebblor/ccache
 export CCACHE_BASEDIR=$root CCACHE_NOHASHDIR=true CCACHE_MAXSIZE=2G
-export CMAKE_C_COMPILER_LAUNCHER=ccache CMAKE_CXX_COMPILER_LAUNCHER=ccache
 
 # Compiling at the lowest priority: while one part compiles, another plays
 # games in real time, and a game starved of the processor leaves gaps in its
