@@ -11,7 +11,7 @@ results="$build/results"
 
 "$root/scripts/setup.sh" bench
 
-cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DKWEL_BUILD_TESTS=OFF -DKWEL_BUILD_BENCH=ON >/dev/null
+cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF -DKWEL_BUILD_BENCH=ON >/dev/null
 cmake --build "$build" --target kwel-floor kwel-frames kwel-update-bench kwel-pebblor kwel-bench-facts \
     -j "$(nproc)"
 

@@ -9,7 +9,7 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/setup.sh" package
 # Debian's flags for packages, hardening included; CMake reads no CPPFLAGS.
 export DEB_BUILD_MAINT_OPTIONS=hardening=+all
-cmake -S "$root" -B "$root/build/package" -DCMAKE_BUILD_TYPE=Release -DKWEL_BUILD_TESTS=OFF \
+cmake -S "$root" -B "$root/build/package" -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF \
     -DCMAKE_CXX_FLAGS="$(dpkg-buildflags --get CPPFLAGS) $(dpkg-buildflags --get CXXFLAGS)" \
     -DCMAKE_EXE_LINKER_FLAGS="$(dpkg-buildflags --get LDFLAGS)" >/dev/null
 cmake --build "$root/build/package" -j "$(nproc)"

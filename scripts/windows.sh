@@ -428,7 +428,6 @@ echo "Dependencies ready in $((SECONDS - started)) s (from $cache)"
 
 game_build=$out/game
 cmake -S "$root" -B "$game_build" -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DKWEL_WINDOWS_DEPS="$deps" \
-    -DKWEL_WINDOWS_SOURCES="$out/SOURCES.txt" -DCMAKE_BUILD_TYPE=Release -DKWEL_BUILD_TESTS=OFF \
-    -DKWEL_WINDOWS_ZIP_FOLDER="$out" >/dev/null
+    -DKWEL_WINDOWS_SOURCES="$out/SOURCES.txt" -DCMAKE_BUILD_TYPE=Release -DKWEL_WINDOWS_ZIP_FOLDER="$out" >/dev/null
 cmake --build "$game_build" -j "$jobs" --target windows_zip
 echo "Windows build done in $((SECONDS - started)) s"
