@@ -418,6 +418,9 @@ for package in "${packages[@]}"; do
     entries+=("$package-$key")
 done
 compose "${entries[@]}"
+# The name SFML links Windows' OpenGL library by, OpenGL32, as a linker
+# script that leads to MinGW's libopengl32.a (see the toolchain).
+echo 'INPUT(-lopengl32)' >"$deps/lib/libOpenGL32.a"
 if $lock_held; then
     exec {lock}>&-
 fi
