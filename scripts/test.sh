@@ -66,8 +66,9 @@ compile() {
 undetermined() {
     grep -h " UNDETERMINED after " "$1/Testing/Temporary/LastTest.log" 2>/dev/null || true
 }
-# Both Linux builds are configured, built and tested through the presets in
-# CMakePresets.json, as a developer does (dev, asan).
+# Every build here is configured, built and tested through its presets, as
+# a developer does: the two Linux builds' (dev, asan) and the Windows zip's
+# in CMakePresets.json, the fuzzer's in fuzz/CMakePresets.json.
 # Takes the preset's name and its build folder.
 preset() {
     local name=$1 build=$2 status=0
@@ -89,12 +90,11 @@ sanitized() {
 windows() {
     renice -n 19 -p "$BASHPID" >/dev/null && ionice -c 3 -p "$BASHPID" &&
         "$root/scripts/windows.sh" && touch "$logs/zip" &&
-        cd "$root/build/windows/game" && ctest --output-on-failure -L windows -LE wine "$@"
+        cd "$root" && ctest --preset windows "$@"
 }
 fuzz() {
-    CXX=clang++ cmake -S "$root/fuzz" -B "$root/build/fuzz" >/dev/null &&
-        compile cmake --build "$root/build/fuzz" -j "$jobs" &&
-        cd "$root/build/fuzz" && ctest --output-on-failure "$@"
+    cd "$root/fuzz" && cmake --preset fuzz >/dev/null && compile cmake --build --preset fuzz -j "$jobs" &&
+        ctest --preset fuzz "$@"
 }
 
 logs=$(mktemp -d)
@@ -145,7 +145,7 @@ done
 if [ -e "$logs/zip" ]; then
     started=$SECONDS
     echo "=== Windows zip under Wine"
-    (cd "$root/build/windows/game" && ctest --output-on-failure -L wine "$@") || failed+=("Windows zip under Wine")
+    (cd "$root" && ctest --preset wine "$@") || failed+=("Windows zip under Wine")
     undetermined "$root/build/windows/game"
     echo "=== Windows zip under Wine took $((SECONDS - started)) s"
 else

@@ -429,8 +429,15 @@ echo "Dependencies ready in $((SECONDS - started)) s (from $cache)"
 
 # --- the game -----------------------------------------------------------------
 
-game_build=$out/game
-cmake -S "$root" -B "$game_build" -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DKWEL_WINDOWS_DEPS="$deps" \
-    -DKWEL_WINDOWS_SOURCES="$out/SOURCES.txt" -DCMAKE_BUILD_TYPE=Release -DKWEL_WINDOWS_ZIP_FOLDER="$out" >/dev/null
-cmake --build "$game_build" -j "$jobs" --target windows_zip
+# Configured and built by the windows presets (CMakePresets.json); a build
+# folder that KWEL_WINDOWS_OUT moved takes the preset with its own folders.
+cd "$root"
+if [ "$out" == "$root/build/windows" ]; then
+    cmake --preset windows >/dev/null
+    cmake --build --preset windows -j "$jobs"
+else
+    cmake --preset windows -B "$out/game" -DKWEL_WINDOWS_DEPS="$deps" -DKWEL_WINDOWS_SOURCES="$out/SOURCES.txt" \
+        -DKWEL_WINDOWS_ZIP_FOLDER="$out" >/dev/null
+    cmake --build "$out/game" -j "$jobs" --target windows_zip
+fi
 echo "Windows build done in $((SECONDS - started)) s"
