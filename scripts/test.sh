@@ -21,8 +21,10 @@
 # ends with 77: under CI (CI=true) that fails the test command, so that CI
 # never goes green without it; elsewhere, where a developer may be offline,
 # it is skipped with a warning.
-# Much of the first part waits on real time (games played through X, the
-# game under valgrind), so the parts share two cores well; every part
+# The parts share the machine's cores rather than each asking for all of
+# them: each compiles with its share, a sixth of them rounded up, and runs
+# twice as many tests at once, as most tests wait on real time (games played
+# through X, the game under valgrind) more than on the processor. Every part
 # compiles at the lowest priority, so that the games played in real time are
 # not starved by the compilers. The Windows build
 # and the tests that build it again take only the time the others leave (they
@@ -37,7 +39,11 @@
 # ctest run (for example -R Rules).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-jobs=$(nproc)
+parts=6
+share=$((($(nproc) + parts - 1) / parts))
+test_jobs=$((2 * share))
+# Every cmake --build reads it, those of the scripts and tests among them.
+export CMAKE_BUILD_PARALLEL_LEVEL=$share
 cannot_run=77
 # With no tests picked, a part whose ctest finds none fails rather than
 # passing on nothing.
@@ -73,8 +79,8 @@ undetermined() {
 preset() {
     local name=$1 build=$2 status=0
     shift 2
-    cd "$root" && cmake --preset "$name" >/dev/null && compile cmake --build --preset "$name" -j "$jobs" || return
-    ctest --preset "$name" -j "$jobs" "$@" || status=$?
+    cd "$root" && cmake --preset "$name" >/dev/null && compile cmake --build --preset "$name" || return
+    ctest --preset "$name" -j "$test_jobs" "$@" || status=$?
     undetermined "$build"
     return "$status"
 }
@@ -93,7 +99,7 @@ windows() {
         cd "$root" && ctest --preset windows "$@"
 }
 fuzz() {
-    cd "$root/fuzz" && cmake --preset fuzz >/dev/null && compile cmake --build --preset fuzz -j "$jobs" &&
+    cd "$root/fuzz" && cmake --preset fuzz >/dev/null && compile cmake --build --preset fuzz &&
         ctest --preset fuzz "$@"
 }
 
@@ -119,8 +125,9 @@ start "plain build" plain "$@"
 start "sanitized build" sanitized "$@"
 start "record reader under libFuzzer" fuzz "$@"
 start "Windows zip" windows "$@"
-start "SFML 3 in Debian sid" "$root/scripts/chroot.sh" sid '^(unit|binary|play|package)$' "$@"
-start "package on Debian 13" "$root/scripts/chroot.sh" trixie '^package$' "$@"
+start "SFML 3 in Debian sid" env CTEST_PARALLEL_LEVEL="$test_jobs" \
+    "$root/scripts/chroot.sh" sid '^(unit|binary|play|package)$' "$@"
+start "package on Debian 13" env CTEST_PARALLEL_LEVEL="$test_jobs" "$root/scripts/chroot.sh" trixie '^package$' "$@"
 
 failed=()
 skipped=()

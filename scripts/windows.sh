@@ -21,15 +21,17 @@
 # keyed by its source, its recipe below, the cross compiler and the keys of
 # the libraries built before it, so every clone of the game shares it.
 #
-# KWEL_WINDOWS_OUT sets the build folder (build/windows), and
-# KWEL_WINDOWS_APT_SOURCES a sources list to fetch from instead of the
-# Debian archive this machine's apt names (the tests' own repository).
+# It builds with CMAKE_BUILD_PARALLEL_LEVEL jobs, as cmake does, or with all
+# the machine's cores. KWEL_WINDOWS_OUT sets the build folder
+# (build/windows), and KWEL_WINDOWS_APT_SOURCES a sources list to fetch from
+# instead of the Debian archive this machine's apt names (the tests' own
+# repository).
 # Ends with 77 when sources are needed and Debian's archive cannot be read.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 out=${KWEL_WINDOWS_OUT:-$root/build/windows}
 deps=$out/deps
-jobs=$(nproc)
+jobs=${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}
 toolchain=$root/windows/mingw-w64.cmake
 cache_home=${XDG_CACHE_HOME:-}
 [[ $cache_home == /* ]] || cache_home=$HOME/.cache
