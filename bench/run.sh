@@ -11,9 +11,9 @@ results="$build/results"
 
 "$root/scripts/setup.sh" bench
 
-cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DKWEL_BUILD_TESTS=OFF -DKWEL_BUILD_BENCH=ON >/dev/null
-cmake --build "$build" --target kwel-floor kwel-frames kwel-update-bench kwel-pebblor kwel-bench-facts \
-    -j "$(nproc)"
+cd "$root"
+cmake --preset bench >/dev/null
+cmake --build --preset bench -j "$(nproc)"
 
 rm -rf "$results"
 python3 "$root/tests/e2e/xserver.py" "$root/bench/measure.sh" "$build" "$results"

@@ -61,7 +61,7 @@ for task in linux bench; do
 done
 # shellcheck disable=SC2016
 echo "bench/sid.sh: SFML $(in_chroot dpkg-query -W -f='${Version}' libsfml-dev)"
-in_chroot sh -c "rm -rf /build-bench && cmake -S /src -B /build-bench -DCMAKE_BUILD_TYPE=Release -DKWEL_BUILD_TESTS=OFF \
-    -DKWEL_BUILD_BENCH=ON >/dev/null && nice -n 19 cmake --build /build-bench --target kwel-frames kwel-pebblor kwel-bench-facts \
-    -j $(nproc) >/dev/null"
+# The bench's preset, in a build folder of the chroot's own: the clone is read-only.
+in_chroot sh -c "rm -rf /build-bench && cd /src && cmake --preset bench -B /build-bench >/dev/null &&
+    nice -n 19 cmake --build /build-bench --target kwel-frames kwel-pebblor kwel-bench-facts -j $(nproc) >/dev/null"
 in_chroot python3 /src/tests/e2e/xserver.py /src/bench/measure-still.sh /build-bench /results

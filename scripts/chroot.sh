@@ -14,7 +14,9 @@
 # the archive unreachable, or the packages cannot be installed in it), this
 # says why in one line and ends with 77; the test command decides what that
 # means. Making the chroot and running in it need root: through sudo when this
-# is not run as root.
+# is not run as root. It builds with CMAKE_BUILD_PARALLEL_LEVEL jobs and runs
+# CTEST_PARALLEL_LEVEL tests at once, as cmake and ctest do, all the
+# machine's cores where they are not set.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 
@@ -26,12 +28,14 @@ release=$1
 labels=$2
 shift 2
 cache=${KWEL_CHROOT_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/kwel-pebblor}
+build_jobs=${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}
+test_jobs=${CTEST_PARALLEL_LEVEL:-$(nproc)}
 if [ "$(id -u)" -ne 0 ]; then
-    exec sudo KWEL_CHROOT_CACHE="$cache" "$0" "$release" "$labels" "$@"
+    exec sudo KWEL_CHROOT_CACHE="$cache" CMAKE_BUILD_PARALLEL_LEVEL="$build_jobs" CTEST_PARALLEL_LEVEL="$test_jobs" \
+        "$0" "$release" "$labels" "$@"
 fi
 chroot_dir=$cache/$release
 fresh_days=7
-jobs=$(nproc)
 cannot_run=77
 
 # Whether anything is mounted at or under a folder: such a chroot must not
@@ -158,11 +162,10 @@ if [ "${KWEL_CHROOT_KEEP_BUILD:-}" != 1 ]; then
     in_chroot sh -c 'rm -rf /build && mkdir /build'
 fi
 in_chroot env CCACHE_DIR=/root/.ccache CCACHE_BASEDIR=/src CCACHE_MAXSIZE=2G \
-    CMAKE_C_COMPILER_LAUNCHER=ccache CMAKE_CXX_COMPILER_LAUNCHER=ccache \
-    sh -c "cd /src && cmake --preset dev -B /build >/dev/null && nice -n 19 cmake --build /build -j $jobs"
+    sh -c "cd /src && cmake --preset dev -B /build >/dev/null && nice -n 19 cmake --build /build -j $build_jobs"
 status=0
 # shellcheck disable=SC2016
-in_chroot sh -c 'cd /build && exec ctest --output-on-failure -j "$0" -L "$1" "$@"' "$jobs" "$labels" "$@" ||
+in_chroot sh -c 'cd /build && exec ctest --output-on-failure -j "$0" -L "$1" "$@"' "$test_jobs" "$labels" "$@" ||
     status=$?
 # Why each case shown as skipped could not tell, as the test command says it for the other parts.
 grep -h " UNDETERMINED after " "$chroot_dir/build/Testing/Temporary/LastTest.log" 2>/dev/null || true

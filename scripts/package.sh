@@ -7,12 +7,15 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 
 "$root/scripts/setup.sh" package
-# Debian's flags for packages, hardening included; CMake reads no CPPFLAGS.
+# Debian's flags for packages, hardening included, which the package preset
+# takes from the environment.
 export DEB_BUILD_MAINT_OPTIONS=hardening=+all
-cmake -S "$root" -B "$root/build/package" -DCMAKE_BUILD_TYPE=Release -DKWEL_BUILD_TESTS=OFF \
-    -DCMAKE_CXX_FLAGS="$(dpkg-buildflags --get CPPFLAGS) $(dpkg-buildflags --get CXXFLAGS)" \
-    -DCMAKE_EXE_LINKER_FLAGS="$(dpkg-buildflags --get LDFLAGS)" >/dev/null
-cmake --build "$root/build/package" -j "$(nproc)"
+CPPFLAGS=$(dpkg-buildflags --get CPPFLAGS) CXXFLAGS=$(dpkg-buildflags --get CXXFLAGS)
+LDFLAGS=$(dpkg-buildflags --get LDFLAGS)
+export CPPFLAGS CXXFLAGS LDFLAGS
+cd "$root"
+cmake --preset package >/dev/null
+cmake --build --preset package -j "$(nproc)"
 cd "$root/build/package"
 rm -f kwel-pebblor_*.deb
 cpack -G DEB

@@ -5,8 +5,8 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 
 "$root/scripts/setup.sh" play
-cmake -S "$root" -B "$root/build/release" -DCMAKE_BUILD_TYPE=Release -DKWEL_BUILD_TESTS=OFF >/dev/null
-cmake --build "$root/build/release" --target kwel-pebblor -j "$(nproc)"
-
 cd "$root"
+cmake --preset play >/dev/null
+cmake --build --preset play -j "$(nproc)"
+
 exec "$root/build/release/kwel-pebblor"

@@ -21,8 +21,10 @@
 # ends with 77: under CI (CI=true) that fails the test command, so that CI
 # never goes green without it; elsewhere, where a developer may be offline,
 # it is skipped with a warning.
-# Much of the first part waits on real time (games played through X, the
-# game under valgrind), so the parts share two cores well; every part
+# The parts share the machine's cores rather than each asking for all of
+# them: each compiles with its share, a sixth of them rounded up, and runs
+# twice as many tests at once, as most tests wait on real time (games played
+# through X, the game under valgrind) more than on the processor. Every part
 # compiles at the lowest priority, so that the games played in real time are
 # not starved by the compilers. The Windows build
 # and the tests that build it again take only the time the others leave (they
@@ -37,7 +39,11 @@
 # ctest run (for example -R Rules).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-jobs=$(nproc)
+parts=6
+share=$((($(nproc) + parts - 1) / parts))
+test_jobs=$((2 * share))
+# Every cmake --build reads it, those of the scripts and tests among them.
+export CMAKE_BUILD_PARALLEL_LEVEL=$share
 cannot_run=77
 # With no tests picked, a part whose ctest finds none fails rather than
 # passing on nothing.
@@ -47,13 +53,13 @@ cannot_run=77
 
 export ALSOFT_DRIVERS=null
 
-# What was compiled before, in this clone or another, comes from a compiler
-# cache kept per user beside the Windows libraries: a fresh clone compiles
-# only what differs. Paths inside the clone are made relative, so that clones
-# in other folders share it.
+# What was compiled before, in this clone or another, comes from the
+# compiler cache (ccache, which the builds use where it is installed), kept
+# per user beside the Windows libraries: a fresh clone compiles only what
+# differs. Paths inside the clone are made relative, so that clones in other
+# folders share it.
 export CCACHE_DIR=${XDG_CACHE_HOME:-$HOME/.cache}/kwel-pebblor/ccache
 export CCACHE_BASEDIR=$root CCACHE_NOHASHDIR=true CCACHE_MAXSIZE=2G
-export CMAKE_C_COMPILER_LAUNCHER=ccache CMAKE_CXX_COMPILER_LAUNCHER=ccache
 
 # Compiling at the lowest priority: while one part compiles, another plays
 # games in real time, and a game starved of the processor leaves gaps in its
@@ -66,14 +72,15 @@ compile() {
 undetermined() {
     grep -h " UNDETERMINED after " "$1/Testing/Temporary/LastTest.log" 2>/dev/null || true
 }
-# Both Linux builds are configured, built and tested through the presets in
-# CMakePresets.json, as a developer does (dev, asan).
+# Every build here is configured, built and tested through its presets, as
+# a developer does: the two Linux builds' (dev, asan) and the Windows zip's
+# in CMakePresets.json, the fuzzer's in fuzz/CMakePresets.json.
 # Takes the preset's name and its build folder.
 preset() {
     local name=$1 build=$2 status=0
     shift 2
-    cd "$root" && cmake --preset "$name" >/dev/null && compile cmake --build --preset "$name" -j "$jobs" || return
-    ctest --preset "$name" -j "$jobs" "$@" || status=$?
+    cd "$root" && cmake --preset "$name" >/dev/null && compile cmake --build --preset "$name" || return
+    ctest --preset "$name" -j "$test_jobs" "$@" || status=$?
     undetermined "$build"
     return "$status"
 }
@@ -89,12 +96,11 @@ sanitized() {
 windows() {
     renice -n 19 -p "$BASHPID" >/dev/null && ionice -c 3 -p "$BASHPID" &&
         "$root/scripts/windows.sh" && touch "$logs/zip" &&
-        cd "$root/build/windows/game" && ctest --output-on-failure -L windows -LE wine "$@"
+        cd "$root" && ctest --preset windows "$@"
 }
 fuzz() {
-    CXX=clang++ cmake -S "$root/fuzz" -B "$root/build/fuzz" >/dev/null &&
-        compile cmake --build "$root/build/fuzz" -j "$jobs" &&
-        cd "$root/build/fuzz" && ctest --output-on-failure "$@"
+    cd "$root/fuzz" && cmake --preset fuzz >/dev/null && compile cmake --build --preset fuzz &&
+        ctest --preset fuzz "$@"
 }
 
 logs=$(mktemp -d)
@@ -119,8 +125,9 @@ start "plain build" plain "$@"
 start "sanitized build" sanitized "$@"
 start "record reader under libFuzzer" fuzz "$@"
 start "Windows zip" windows "$@"
-start "SFML 3 in Debian sid" "$root/scripts/chroot.sh" sid '^(unit|binary|play|package)$' "$@"
-start "package on Debian 13" "$root/scripts/chroot.sh" trixie '^package$' "$@"
+start "SFML 3 in Debian sid" env CTEST_PARALLEL_LEVEL="$test_jobs" \
+    "$root/scripts/chroot.sh" sid '^(unit|binary|play|package)$' "$@"
+start "package on Debian 13" env CTEST_PARALLEL_LEVEL="$test_jobs" "$root/scripts/chroot.sh" trixie '^package$' "$@"
 
 failed=()
 skipped=()
@@ -145,7 +152,7 @@ done
 if [ -e "$logs/zip" ]; then
     started=$SECONDS
     echo "=== Windows zip under Wine"
-    (cd "$root/build/windows/game" && ctest --output-on-failure -L wine "$@") || failed+=("Windows zip under Wine")
+    (cd "$root" && ctest --preset wine "$@") || failed+=("Windows zip under Wine")
     undetermined "$root/build/windows/game"
     echo "=== Windows zip under Wine took $((SECONDS - started)) s"
 else

@@ -21,15 +21,17 @@
 # keyed by its source, its recipe below, the cross compiler and the keys of
 # the libraries built before it, so every clone of the game shares it.
 #
-# KWEL_WINDOWS_OUT sets the build folder (build/windows), and
-# KWEL_WINDOWS_APT_SOURCES a sources list to fetch from instead of the
-# Debian archive this machine's apt names (the tests' own repository).
+# It builds with CMAKE_BUILD_PARALLEL_LEVEL jobs, as cmake does, or with all
+# the machine's cores. KWEL_WINDOWS_OUT sets the build folder
+# (build/windows), and KWEL_WINDOWS_APT_SOURCES a sources list to fetch from
+# instead of the Debian archive this machine's apt names (the tests' own
+# repository).
 # Ends with 77 when sources are needed and Debian's archive cannot be read.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 out=${KWEL_WINDOWS_OUT:-$root/build/windows}
 deps=$out/deps
-jobs=$(nproc)
+jobs=${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}
 toolchain=$root/windows/mingw-w64.cmake
 cache_home=${XDG_CACHE_HOME:-}
 [[ $cache_home == /* ]] || cache_home=$HOME/.cache
@@ -418,6 +420,9 @@ for package in "${packages[@]}"; do
     entries+=("$package-$key")
 done
 compose "${entries[@]}"
+# The name SFML links Windows' OpenGL library by, OpenGL32, as a linker
+# script that leads to MinGW's libopengl32.a (see the toolchain).
+echo 'INPUT(-lopengl32)' >"$deps/lib/libOpenGL32.a"
 if $lock_held; then
     exec {lock}>&-
 fi
@@ -426,9 +431,15 @@ echo "Dependencies ready in $((SECONDS - started)) s (from $cache)"
 
 # --- the game -----------------------------------------------------------------
 
-game_build=$out/game
-cmake -S "$root" -B "$game_build" -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DKWEL_WINDOWS_DEPS="$deps" \
-    -DKWEL_WINDOWS_SOURCES="$out/SOURCES.txt" -DCMAKE_BUILD_TYPE=Release -DKWEL_BUILD_TESTS=OFF \
-    -DKWEL_WINDOWS_ZIP_FOLDER="$out" >/dev/null
-cmake --build "$game_build" -j "$jobs" --target windows_zip
+# Configured and built by the windows presets (CMakePresets.json); a build
+# folder that KWEL_WINDOWS_OUT moved takes the preset with its own folders.
+cd "$root"
+if [ "$out" == "$root/build/windows" ]; then
+    cmake --preset windows >/dev/null
+    cmake --build --preset windows -j "$jobs"
+else
+    cmake --preset windows -B "$out/game" -DKWEL_WINDOWS_DEPS="$deps" -DKWEL_WINDOWS_SOURCES="$out/SOURCES.txt" \
+        -DKWEL_WINDOWS_ZIP_FOLDER="$out" >/dev/null
+    cmake --build "$out/game" -j "$jobs" --target windows_zip
+fi
 echo "Windows build done in $((SECONDS - started)) s"

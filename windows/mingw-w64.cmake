@@ -16,3 +16,11 @@ set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
 set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
+
+# SFML's static package links Windows' OpenGL library by the name Windows'
+# case-blind disks find, OpenGL32, where MinGW's is libopengl32.a: the
+# linker searches KWEL_WINDOWS_DEPS's libraries, where scripts/windows.sh
+# puts a libOpenGL32.a that leads to it.
+if(KWEL_WINDOWS_DEPS)
+    set(CMAKE_EXE_LINKER_FLAGS_INIT "-L${KWEL_WINDOWS_DEPS}/lib")
+endif()
