@@ -26,32 +26,10 @@ fi
 exec 9>"$cache/sid.lock"
 flock 9
 
-mounts=()
-# shellcheck disable=SC2317  # called by the trap
-unmount_all() {
-    local i
-    for ((i = ${#mounts[@]} - 1; i >= 0; i--)); do
-        umount "${mounts[i]}" || umount -l "${mounts[i]}"
-    done
-}
-trap unmount_all EXIT
-bind() {
-    mkdir -p "$chroot_dir$2"
-    mount --bind "$1" "$chroot_dir$2"
-    mounts+=("$chroot_dir$2")
-}
-mount -t proc proc "$chroot_dir/proc"
-mounts+=("$chroot_dir/proc")
-bind /dev /dev
-bind /dev/pts /dev/pts
-bind /dev/shm /dev/shm
-bind "$root" /src
-mount -o remount,bind,ro "$chroot_dir/src"
+# shellcheck source=scripts/chroot-mounts.sh
+source "$root/scripts/chroot-mounts.sh"
+mount_chroot
 bind "$results" /results
-
-in_chroot() {
-    chroot "$chroot_dir" env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin HOME=/root LANG=C.UTF-8 "$@"
-}
 
 for task in linux bench; do
     if ! in_chroot /src/scripts/setup.sh "$task" >"$cache/sid-bench-setup.log" 2>&1; then
