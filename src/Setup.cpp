@@ -423,9 +423,8 @@ void KWELFoot::showMissingFiles()
     seam().beforeDisplay(*window);
     window->display();
 
-    const long shownUntil = seam().processClock() + missingFilesNoticeMillis;
-    for (long now = seam().processClock(); now < shownUntil; now = seam().processClock())
-        seam().sleepMillis(shownUntil - now);
+    // One sleep, not a watch on the process clock, which may read -1 and never get there.
+    seam().sleepMillis(missingFilesNoticeMillis);
 
     window->close();
 }

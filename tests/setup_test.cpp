@@ -417,6 +417,19 @@ TEST_F(MissingAssets, MissingPictureShowsTheNoticeForFiveSecondsThenCloses)
     EXPECT_EQ(cyanOutside, 0);
 }
 
+TEST_F(MissingAssets, TheNoticeEndsAfterFiveSecondsThoughTheProcessClockCannotBeRead)
+{
+    folder.remove("resources/img/KWEL_zappimg.png");
+    // Unknown for a minute, then known again: a wait that watched the
+    // process clock would last that minute.
+    fake.processClockUnknown = true;
+    fake.inputAt(fake.time + sf::seconds(60), [this] { fake.processClockUnknown = false; });
+    start();
+    EXPECT_FALSE(game->window->isOpen());
+    EXPECT_EQ(fake.framesShown, 1);
+    EXPECT_EQ(fake.millisSlept, 5000);
+}
+
 TEST_F(MissingAssets, SeveralMissingFilesWaitOnlyOnce)
 {
     struct Row {
@@ -448,8 +461,8 @@ TEST_F(MissingAssets, SeveralMissingFilesWaitOnlyOnce)
     }
 }
 
-// The game's dice and the missing-files wait read real time, which goes on
-// while the game sleeps between frames (the processor's time would not).
+// The game's dice read real time, which goes on while the game sleeps
+// between frames (the processor's time would not).
 TEST(ProcessClock, CountsRealMillisecondsWhileTheGameSleeps)
 {
     const long before = platform::processMillis();

@@ -37,6 +37,8 @@ sf::Time FakeSeam::now()
 
 long FakeSeam::processClock()
 {
+    if (processClockUnknown)
+        return -1;
     return realTime ? platform::processMillis() : processMillis;
 }
 
