@@ -35,9 +35,10 @@ struct BarrierSway {
 // update and render (runLoopPass). Positions are in pixels of the play-field
 // (Tuning.h).
 //
-// Where each value comes from: startRun (Start.cpp) gives every field its
-// first value, in the constructor, before the window opens; restartGame,
-// beside it, is the start of every game.
+// startRun (Start.cpp) gives the fields their first values, but for the
+// window, the assets, the sprites and the positions that the moves place,
+// which the constructor sets once the sprites exist; restartGame starts
+// each game.
 class KWELFoot {
 public:
     KWELFoot();
@@ -243,8 +244,8 @@ void fitView(KWELFoot& game, sf::Vector2u size);
 // what it shows, or a few times a second.
 void runLoopPass(KWELFoot& game);
 
-// The first value of every field of the game object but the window, the
-// assets and what is made of them (Start.cpp).
+// The first values of the game object's fields, but for the window, the
+// assets, the sprites and the positions that the moves place (Start.cpp).
 void startRun(KWELFoot& game);
 
 // Starts a sound cue, unless the player has muted the game: a cue asked for

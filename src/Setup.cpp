@@ -119,13 +119,10 @@ void setUpWindow(KWELFoot& game)
     fitView(game, game.window->getSize());
 }
 
-// The play-field is 500 x 800 whatever the record file says, and the window
-// opens at that size, centred on the desktop, with its icon.
+// The window opens at the field's size whatever the record file says,
+// centred on the desktop.
 void openWindow(KWELFoot& game, sf::Vector2u desktop)
 {
-    game.fieldWidth = playFieldWidth;
-    game.fieldHeight = playFieldHeight;
-
     game.window = sfml::makeWindow({game.fieldWidth, game.fieldHeight}, windowTitle, windowStyle);
     setUpWindow(game);
     game.window->setPosition(centredWindowPosition(desktop.x, desktop.y, game.fieldWidth, game.fieldHeight));
@@ -165,20 +162,12 @@ void makeSprites(KWELFoot& game)
     game.rightBarb = std::make_shared<sf::Sprite>(game.barbTexture);
 
     scaleTo(*game.background, static_cast<float>(game.fieldWidth), static_cast<float>(game.fieldHeight));
-    game.footWidth = game.footHeight = footSize;
     scaleTo(*game.foot, game.footWidth, game.footHeight);
-    game.wornWidth = game.footWidth;
-    game.wornHeight = game.footHeight;
     scaleTo(*game.wornOrthotic, game.wornWidth, game.wornHeight);
-    game.targetWidth = game.footWidth;
-    game.targetHeight = game.footHeight;
     scaleTo(*game.targetOrthotic, game.targetWidth, game.targetHeight);
-    game.barbWidth = layout::barbWidth;
-    game.barbHeight = layout::barbHeight;
     const sf::Vector2f barbScale = scaleFor(*game.leftBarb, game.barbWidth, game.barbHeight);
     game.leftBarb->setScale(barbScale);
     game.rightBarb->setScale(barbScale);
-    game.gapWidth = layout::gapWidth;
 }
 
 // The start screen's scene: the barrier at the bottom, the foot at home

@@ -86,6 +86,19 @@ TEST_F(StartScreen, FieldsHoldTheirFirstValues)
     EXPECT_EQ(g.passSounded, 0);
     EXPECT_EQ(g.placement, 0);
     EXPECT_FALSE(g.zappArmed);
+    EXPECT_FALSE(g.paused);
+    EXPECT_FALSE(g.pausedByPlayer);
+    EXPECT_FALSE(g.muted);
+    EXPECT_FALSE(g.stillPicture);
+    EXPECT_EQ(g.stillShownAt, sf::Time::Zero);
+    EXPECT_FALSE(g.sizeUnsaved);
+    EXPECT_TRUE(g.waitingSave.temporary.empty());
+    EXPECT_FALSE(g.fullscreen);
+    EXPECT_TRUE(g.surroundings.empty());
+    EXPECT_TRUE(g.frame.empty());
+    EXPECT_EQ(g.barrierSway.swayCount, 0);
+    EXPECT_EQ(g.barrierSway.swayBase, 0);
+    EXPECT_EQ(g.barrierSway.swayDX, 0);
     for (const sf::SoundBuffer* buffer :
          {g.startSound, g.stepSound, g.passSound, g.catchSound, g.hitSound, g.zappSound}) {
         ASSERT_NE(buffer, nullptr);
