@@ -65,6 +65,7 @@ public:
     std::int32_t score;
     std::int32_t caught;
     std::int32_t record;
+    // A shared pointer by design, though the game object alone owns it.
     std::shared_ptr<sf::RenderWindow> window;
     // The foot's move in this frame, by footSpeed or none; 0 between frames.
     float stepY;
@@ -83,6 +84,7 @@ public:
     sf::Texture orthoticTexture;
     sf::Texture barbTexture;
     sf::Texture zappTexture;
+    // Shared pointers by design, though the game object alone owns them.
     std::shared_ptr<sf::Sprite> background;
     std::shared_ptr<sf::Sprite> foot;
     std::shared_ptr<sf::Sprite> wornOrthotic;
@@ -120,7 +122,8 @@ public:
     std::uint32_t windowWidth;
     std::uint32_t windowHeight;
 
-    // The cues' sounds, made at start-up and kept for the whole run.
+    // The cues' sounds, owned by the game object alone: made with new by
+    // loadSounds and deleted by releaseSounds (Setup.cpp), by design.
     sf::SoundBuffer* startSound;
     sf::SoundBuffer* stepSound;
     sf::SoundBuffer* passSound;

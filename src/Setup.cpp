@@ -128,6 +128,25 @@ void openWindow(KWELFoot& game, sf::Vector2u desktop)
     game.window->setPosition(centredWindowPosition(desktop.x, desktop.y, game.fieldWidth, game.fieldHeight));
 }
 
+// The six sounds are made here and released in releaseSounds, nowhere else.
+void loadSounds(KWELFoot& game)
+{
+    for (const auto& [buffer, path] : soundFiles) {
+        game.*buffer = new sf::SoundBuffer;
+        if (!(game.*buffer)->loadFromFile(path))
+            game.showMissingFiles();
+    }
+}
+
+// The voices let go of the sounds first: a voice cannot tell that its sound
+// has gone.
+void releaseSounds(KWELFoot& game)
+{
+    seam().releaseCues();
+    for (const auto& sound : soundFiles)
+        delete (game.*sound.first);
+}
+
 // The font, the sounds and the pictures. A missing font shows the warning
 // box, any other missing file the missing-files notice; either closes the
 // window, and loading goes on.
@@ -140,11 +159,7 @@ void loadAssets(KWELFoot& game)
         game.window->close();
     }
 
-    for (const auto& [buffer, path] : soundFiles) {
-        game.*buffer = new sf::SoundBuffer;
-        if (!(game.*buffer)->loadFromFile(path))
-            game.showMissingFiles();
-    }
+    loadSounds(game);
     for (const auto& [texture, path] : pictureFiles)
         if (!(game.*texture).loadFromFile(path) || !endsWhole(path))
             game.showMissingFiles();
@@ -362,9 +377,7 @@ KWELFoot::~KWELFoot()
 {
     if (!waitingSave.temporary.empty())
         platform::abandonRewrite(waitingSave);
-    seam().releaseCues();
-    for (const auto& sound : soundFiles)
-        delete (this->*sound.first);
+    releaseSounds(*this);
 }
 
 void KWELFoot::render()
