@@ -6,6 +6,7 @@
 
 #include "GameTest.h"
 #include "Layout.h"
+#include "SfmlTestCompat.h"
 
 #include <SFML/Graphics/Image.hpp>
 #include <SFML/Graphics/Texture.hpp>

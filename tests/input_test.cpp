@@ -1,6 +1,7 @@
 // What the player does: arrows, SPACE, ESC, closing and resizing.
 
 #include "GameTest.h"
+#include "SfmlTestCompat.h"
 
 #include <SFML/System/Clock.hpp>
 #include <SFML/System/Sleep.hpp>

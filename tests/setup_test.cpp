@@ -3,6 +3,7 @@
 
 #include "Assets.h"
 #include "GameTest.h"
+#include "SfmlTestCompat.h"
 #include "platform/Platform.h"
 
 #include <SFML/Graphics/Image.hpp>

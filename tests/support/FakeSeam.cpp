@@ -1,5 +1,6 @@
 #include "FakeSeam.h"
 
+#include "SfmlCompat.h"
 #include "platform/Platform.h"
 
 #include <algorithm>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Seam.h"
-#include "SfmlCompat.h"
+#include "SfmlTestCompat.h"
 #include "VoicePool.h"
 
 #include <SFML/System/Clock.hpp>

@@ -1,4 +1,5 @@
 #include "GameTest.h"
+#include "SfmlTestCompat.h"
 
 #include <algorithm>
 #include <cstdlib>
