@@ -1,6 +1,7 @@
 // Setting up the window, the assets, the scene and the HUD; drawing a frame.
 
 #include "Assets.h"
+#include "FullscreenFrame.h"
 #include "Icon.h"
 #include "KWELFoot.h"
 #include "Layout.h"

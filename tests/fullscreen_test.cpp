@@ -4,6 +4,7 @@
 // second press brings the window back as it was. The record file keeps the
 // window's size.
 
+#include "FullscreenFrame.h"
 #include "GameTest.h"
 #include "Layout.h"
 #include "SfmlTestCompat.h"
