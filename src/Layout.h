@@ -34,7 +34,8 @@ inline constexpr float gapWidth = footSize * gapWidthInFeet;
 // Where the moves put things, on a field and with a foot of the sizes given.
 
 // The x of the gap's centre for a placement counter: the middle of the
-// field, a third of it, three quarters of it, in turn.
+// field, a third of it, three quarters of it, in turn. Three quarters, not
+// a quarter: these are the game's columns, which players learn.
 constexpr float gapCentre(std::int32_t placement, std::uint32_t fieldPixelsWide)
 {
     const float width = static_cast<float>(fieldPixelsWide);
