@@ -15,6 +15,7 @@
 // colours, as it is what tells the field from the floor beside it.
 
 #include "Assets.h"
+#include "FullscreenFrame.h"
 #include "Harness.h"
 #include "Layout.h"
 #include "SfmlCompat.h"

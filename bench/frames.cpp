@@ -17,6 +17,7 @@
 #include "Pilot.h"
 #include "RealSeam.h"
 #include "Rig.h"
+#include "SfmlTestCompat.h"
 #include "SoundDevice.h"
 #include "platform/Platform.h"
 

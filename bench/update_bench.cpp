@@ -12,6 +12,7 @@
 #include "Harness.h"
 #include "KWELFoot.h"
 #include "Rig.h"
+#include "SfmlTestCompat.h"
 
 #include <benchmark/benchmark.h>
 

@@ -85,10 +85,13 @@ void tintForNextCatch(KWELFoot& game)
 // state for an animation under way.
 void flyHome(KWELFoot& game, sf::Vector2f targetAt)
 {
-    putFoot(game, targetAt.x, targetAt.y);
-    while (game.foot->getPosition().y > flyBackTop) {
-        moveFootBy(game, 0, -flyBackSpeed);
-        game.render();
+    // A player who quit in this frame is not kept waiting for a flight they cannot see.
+    if (game.window->isOpen()) {
+        putFoot(game, targetAt.x, targetAt.y);
+        while (game.foot->getPosition().y > flyBackTop) {
+            moveFootBy(game, 0, -flyBackSpeed);
+            game.render();
+        }
     }
     sendFootHome(game);
 }

@@ -13,11 +13,11 @@ bool keyDown(bool focused, sf::Keyboard::Key key)
     return focused && seam().isKeyPressed(key);
 }
 
-// The gamepad's buttons, on the common layout (Xbox-style, XInput, and
-// Linux's driver for such pads): the first face button starts a game as
-// SPACE does, Start pauses as P does, Back mutes as M does.
-constexpr unsigned padStartButton = 0;
-constexpr unsigned padBackButton = 6;
+// The gamepad's buttons by what they do, on the common layout (Xbox-style,
+// XInput, and Linux's driver for such pads): A plays as SPACE does, Start
+// pauses as P does, Back mutes as M does.
+constexpr unsigned padPlayButton = 0;
+constexpr unsigned padMuteButton = 6;
 constexpr unsigned padPauseButton = 7;
 
 // Whether a button is down on any pad. Pads count only while the window has
@@ -160,7 +160,7 @@ void takePadButton(KWELFoot& game, unsigned button, bool focused)
         return;
     if (button == padPauseButton)
         togglePause(game);
-    else if (button == padBackButton)
+    else if (button == padMuteButton)
         toggleMute(game);
 }
 
@@ -211,8 +211,7 @@ void sizeWindowIfAsked(KWELFoot& game, const Asked& asked)
 
 void startIfAsked(KWELFoot& game, bool focused)
 {
-    if (game.stopped &&
-        (keyDown(focused, sf::Keyboard::Key::Space) || padButtonDown(focused, padStartButton)))
+    if (game.stopped && (keyDown(focused, sf::Keyboard::Key::Space) || padButtonDown(focused, padPlayButton)))
         game.restartGame();
 }
 

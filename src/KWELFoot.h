@@ -35,9 +35,10 @@ struct BarrierSway {
 // update and render (runLoopPass). Positions are in pixels of the play-field
 // (Tuning.h).
 //
-// Where each value comes from: startRun (Start.cpp) gives every field its
-// first value, in the constructor, before the window opens; restartGame,
-// beside it, is the start of every game.
+// startRun (Start.cpp) gives the fields their first values, but for the
+// window, the assets, the sprites and the positions that the moves place,
+// which the constructor sets once the sprites exist; restartGame starts
+// each game.
 class KWELFoot {
 public:
     KWELFoot();
@@ -64,6 +65,7 @@ public:
     std::int32_t score;
     std::int32_t caught;
     std::int32_t record;
+    // A shared pointer by design, though the game object alone owns it.
     std::shared_ptr<sf::RenderWindow> window;
     // The foot's move in this frame, by footSpeed or none; 0 between frames.
     float stepY;
@@ -82,6 +84,7 @@ public:
     sf::Texture orthoticTexture;
     sf::Texture barbTexture;
     sf::Texture zappTexture;
+    // Shared pointers by design, though the game object alone owns them.
     std::shared_ptr<sf::Sprite> background;
     std::shared_ptr<sf::Sprite> foot;
     std::shared_ptr<sf::Sprite> wornOrthotic;
@@ -119,7 +122,8 @@ public:
     std::uint32_t windowWidth;
     std::uint32_t windowHeight;
 
-    // The cues' sounds, made at start-up and kept for the whole run.
+    // The cues' sounds, owned by the game object alone: made with new by
+    // loadSounds and deleted by releaseSounds (Setup.cpp), by design.
     sf::SoundBuffer* startSound;
     sf::SoundBuffer* stepSound;
     sf::SoundBuffer* passSound;
@@ -243,8 +247,8 @@ void fitView(KWELFoot& game, sf::Vector2u size);
 // what it shows, or a few times a second.
 void runLoopPass(KWELFoot& game);
 
-// The first value of every field of the game object but the window, the
-// assets and what is made of them (Start.cpp).
+// The first values of the game object's fields, but for the window, the
+// assets, the sprites and the positions that the moves place (Start.cpp).
 void startRun(KWELFoot& game);
 
 // Starts a sound cue, unless the player has muted the game: a cue asked for

@@ -17,8 +17,6 @@ void moveFootBy(KWELFoot& game, float dx, float dy)
 
 void sendFootHome(KWELFoot& game)
 {
-    game.footHomeY = layout::footHomeY;
-    game.footHomeX = layout::footHomeX(game.fieldWidth, game.footWidth);
     putFoot(game, game.footHomeX, game.footHomeY);
 }
 

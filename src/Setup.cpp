@@ -1,6 +1,7 @@
 // Setting up the window, the assets, the scene and the HUD; drawing a frame.
 
 #include "Assets.h"
+#include "FullscreenFrame.h"
 #include "Icon.h"
 #include "KWELFoot.h"
 #include "Layout.h"
@@ -119,16 +120,32 @@ void setUpWindow(KWELFoot& game)
     fitView(game, game.window->getSize());
 }
 
-// The play-field is 500 x 800 whatever the record file says, and the window
-// opens at that size, centred on the desktop, with its icon.
+// The window opens at the field's size whatever the record file says,
+// centred on the desktop.
 void openWindow(KWELFoot& game, sf::Vector2u desktop)
 {
-    game.fieldWidth = playFieldWidth;
-    game.fieldHeight = playFieldHeight;
-
     game.window = sfml::makeWindow({game.fieldWidth, game.fieldHeight}, windowTitle, windowStyle);
     setUpWindow(game);
     game.window->setPosition(centredWindowPosition(desktop.x, desktop.y, game.fieldWidth, game.fieldHeight));
+}
+
+// The six sounds are made here and released in releaseSounds, nowhere else.
+void loadSounds(KWELFoot& game)
+{
+    for (const auto& [buffer, path] : soundFiles) {
+        game.*buffer = new sf::SoundBuffer;
+        if (!(game.*buffer)->loadFromFile(path))
+            game.showMissingFiles();
+    }
+}
+
+// The voices let go of the sounds first: a voice cannot tell that its sound
+// has gone.
+void releaseSounds(KWELFoot& game)
+{
+    seam().releaseCues();
+    for (const auto& sound : soundFiles)
+        delete (game.*sound.first);
 }
 
 // The font, the sounds and the pictures. A missing font shows the warning
@@ -143,11 +160,7 @@ void loadAssets(KWELFoot& game)
         game.window->close();
     }
 
-    for (const auto& [buffer, path] : soundFiles) {
-        game.*buffer = new sf::SoundBuffer;
-        if (!(game.*buffer)->loadFromFile(path))
-            game.showMissingFiles();
-    }
+    loadSounds(game);
     for (const auto& [texture, path] : pictureFiles)
         if (!(game.*texture).loadFromFile(path) || !endsWhole(path))
             game.showMissingFiles();
@@ -165,20 +178,12 @@ void makeSprites(KWELFoot& game)
     game.rightBarb = std::make_shared<sf::Sprite>(game.barbTexture);
 
     scaleTo(*game.background, static_cast<float>(game.fieldWidth), static_cast<float>(game.fieldHeight));
-    game.footWidth = game.footHeight = footSize;
     scaleTo(*game.foot, game.footWidth, game.footHeight);
-    game.wornWidth = game.footWidth;
-    game.wornHeight = game.footHeight;
     scaleTo(*game.wornOrthotic, game.wornWidth, game.wornHeight);
-    game.targetWidth = game.footWidth;
-    game.targetHeight = game.footHeight;
     scaleTo(*game.targetOrthotic, game.targetWidth, game.targetHeight);
-    game.barbWidth = layout::barbWidth;
-    game.barbHeight = layout::barbHeight;
     const sf::Vector2f barbScale = scaleFor(*game.leftBarb, game.barbWidth, game.barbHeight);
     game.leftBarb->setScale(barbScale);
     game.rightBarb->setScale(barbScale);
-    game.gapWidth = layout::gapWidth;
 }
 
 // The start screen's scene: the barrier at the bottom, the foot at home
@@ -373,9 +378,7 @@ KWELFoot::~KWELFoot()
 {
     if (!waitingSave.temporary.empty())
         platform::abandonRewrite(waitingSave);
-    seam().releaseCues();
-    for (const auto& sound : soundFiles)
-        delete (this->*sound.first);
+    releaseSounds(*this);
 }
 
 void KWELFoot::render()
@@ -423,9 +426,8 @@ void KWELFoot::showMissingFiles()
     seam().beforeDisplay(*window);
     window->display();
 
-    const long shownUntil = seam().processClock() + missingFilesNoticeMillis;
-    for (long now = seam().processClock(); now < shownUntil; now = seam().processClock())
-        seam().sleepMillis(shownUntil - now);
+    // One sleep, not a watch on the process clock, which may read -1 and never get there.
+    seam().sleepMillis(missingFilesNoticeMillis);
 
     window->close();
 }

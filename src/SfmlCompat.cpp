@@ -49,11 +49,6 @@ void remakeFullscreen(sf::RenderWindow& window, const char* title)
     window.create(sf::VideoMode::getDesktopMode(), title, sf::State::Fullscreen, sf::ContextSettings());
 }
 
-sf::WindowHandle handleOf(const sf::Window& window)
-{
-    return window.getNativeHandle();
-}
-
 void setIcon(sf::RenderWindow& window, unsigned size, const std::uint8_t* pixels)
 {
     const sf::Image icon({size, size}, pixels);
@@ -68,46 +63,6 @@ bool openFont(sf::Font& font, const std::string& path)
 sf::Text makeText(const sf::Font& font)
 {
     return sf::Text(font);
-}
-
-sf::Image makeImage(unsigned width, unsigned height, sf::Color colour)
-{
-    return sf::Image({width, height}, colour);
-}
-
-sf::Color pixel(const sf::Image& image, unsigned x, unsigned y)
-{
-    return image.getPixel({x, y});
-}
-
-bool loadMonoSamples(sf::SoundBuffer& buffer, const std::int16_t* samples, std::size_t count, unsigned rate)
-{
-    return buffer.loadFromSamples(samples, count, 1, rate, {sf::SoundChannel::Mono});
-}
-
-bool makeTexture(sf::Texture& texture, unsigned width, unsigned height)
-{
-    return texture.resize({width, height});
-}
-
-bool makeRenderTexture(sf::RenderTexture& target, unsigned width, unsigned height)
-{
-    return target.resize({width, height});
-}
-
-const sf::Texture* textureOf(const sf::Sprite& sprite)
-{
-    return &sprite.getTexture();
-}
-
-const sf::Font* fontOf(const sf::Text& text)
-{
-    return &text.getFont();
-}
-
-float rotationOf(const sf::Sprite& sprite)
-{
-    return sprite.getRotation().asDegrees();
 }
 
 GameEvent translate(const sf::Event& event)
@@ -190,11 +145,6 @@ void remakeFullscreen(sf::RenderWindow& window, const char* title)
     window.create(sf::VideoMode::getDesktopMode(), title, sf::Style::Fullscreen, sf::ContextSettings());
 }
 
-sf::WindowHandle handleOf(const sf::Window& window)
-{
-    return window.getSystemHandle();
-}
-
 void setIcon(sf::RenderWindow& window, unsigned size, const std::uint8_t* pixels)
 {
     sf::Image icon;
@@ -212,48 +162,6 @@ sf::Text makeText(const sf::Font& font)
     sf::Text text;
     text.setFont(font);
     return text;
-}
-
-sf::Image makeImage(unsigned width, unsigned height, sf::Color colour)
-{
-    sf::Image image;
-    image.create(width, height, colour);
-    return image;
-}
-
-sf::Color pixel(const sf::Image& image, unsigned x, unsigned y)
-{
-    return image.getPixel(x, y);
-}
-
-bool loadMonoSamples(sf::SoundBuffer& buffer, const std::int16_t* samples, std::size_t count, unsigned rate)
-{
-    return buffer.loadFromSamples(samples, count, 1, rate);
-}
-
-bool makeTexture(sf::Texture& texture, unsigned width, unsigned height)
-{
-    return texture.create(width, height);
-}
-
-bool makeRenderTexture(sf::RenderTexture& target, unsigned width, unsigned height)
-{
-    return target.create(width, height);
-}
-
-const sf::Texture* textureOf(const sf::Sprite& sprite)
-{
-    return sprite.getTexture();
-}
-
-const sf::Font* fontOf(const sf::Text& text)
-{
-    return text.getFont();
-}
-
-float rotationOf(const sf::Sprite& sprite)
-{
-    return sprite.getRotation();
 }
 
 GameEvent translate(const sf::Event& event)

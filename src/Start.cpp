@@ -1,7 +1,10 @@
-// Where the game object's values come from: the start of a run, when the
-// object is made, and the start of every game, at SPACE. Every value a run
-// or a game starts from is set here; the constructor (Setup.cpp) then opens
-// the window and loads and lays out what it shows.
+// Where the game object's values come from. startRun gives the fields their
+// first values when the object is made, except the window, the assets and
+// the sprites made from them, and the positions the moves place (gapX and
+// barrierY by placeBarrier, targetX and targetY by placeTargetUnder): those
+// moves also place sprites, so the constructor runs them once the sprites
+// exist, as every hit, catch and restart runs them again. restartGame starts
+// each game.
 
 #include "KWELFoot.h"
 #include "Layout.h"
@@ -47,6 +50,20 @@ void startRun(KWELFoot& game)
     game.stillPicture = false;
     game.stillShownAt = sf::Time::Zero;
     game.sizeUnsaved = false;
+    // The field, the drawn sizes and the foot's home are fixed for the run;
+    // makeSprites scales the pictures to these sizes.
+    game.fieldWidth = playFieldWidth;
+    game.fieldHeight = playFieldHeight;
+    game.footWidth = game.footHeight = footSize;
+    game.wornWidth = game.footWidth;
+    game.wornHeight = game.footHeight;
+    game.targetWidth = game.footWidth;
+    game.targetHeight = game.footHeight;
+    game.barbWidth = layout::barbWidth;
+    game.barbHeight = layout::barbHeight;
+    game.gapWidth = layout::gapWidth;
+    game.footHomeX = layout::footHomeX(game.fieldWidth, game.footWidth);
+    game.footHomeY = layout::footHomeY;
     // Nothing loaded, no file open.
     game.startSound = game.stepSound = game.passSound = nullptr;
     game.catchSound = game.hitSound = game.zappSound = nullptr;

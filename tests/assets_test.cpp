@@ -9,6 +9,7 @@
 #include "Icon.h"
 #include "KWELFoot.h"
 #include "Layout.h"
+#include "SfmlTestCompat.h"
 
 #include <SFML/Audio/SoundBuffer.hpp>
 #include <SFML/Graphics/Font.hpp>

@@ -4,8 +4,10 @@
 // second press brings the window back as it was. The record file keeps the
 // window's size.
 
+#include "FullscreenFrame.h"
 #include "GameTest.h"
 #include "Layout.h"
+#include "SfmlTestCompat.h"
 
 #include <SFML/Graphics/Image.hpp>
 #include <SFML/Graphics/Texture.hpp>

@@ -3,6 +3,7 @@
 // pulled out during a game pauses it until the player plays on.
 
 #include "GameTest.h"
+#include "SfmlTestCompat.h"
 
 #include <functional>
 #include <vector>

@@ -1,6 +1,7 @@
 // What the player does: arrows, SPACE, ESC, closing and resizing.
 
 #include "GameTest.h"
+#include "SfmlTestCompat.h"
 
 #include <SFML/System/Clock.hpp>
 #include <SFML/System/Sleep.hpp>
@@ -211,6 +212,34 @@ TEST_F(Input, CloseRequestClosesAndTheRestOfTheFrameStillRuns)
     frame();
     EXPECT_FALSE(game->window->isOpen());
     EXPECT_FALSE(game->stopped) << "SPACE in the same frame still restarted";
+}
+
+TEST_F(Input, QuitInTheFrameOfACatchSavesTheRecordAndDrawsNoFlightHome)
+{
+    struct Row {
+        const char* name;
+        std::function<void(FakeSeam&)> quit;
+    };
+    const Row rows[] = {
+        {"ESC", [](FakeSeam& s) { s.press(Key::Escape); }},
+        {"close button", [](FakeSeam& s) { s.closeRequest(); }},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        folder.remove("KWEL_Pebblor.CFG");
+        startPlaying();
+        int framesWhileClosed = 0;
+        fake.onFrame = [&](const sf::RenderWindow& window) { framesWhileClosed += !window.isOpen(); };
+        placeFootOnTheTarget();
+        row.quit(fake);
+        frame();
+        EXPECT_FALSE(game->window->isOpen());
+        EXPECT_EQ(game->score, 100);
+        EXPECT_EQ(folder.read("KWEL_Pebblor.CFG"), savedSettings(500, 800, 100));
+        EXPECT_EQ(framesWhileClosed, 1) << "the pass's own frame only, which the loop runs to its end";
+        fake.onFrame = nullptr;
+        fake.releaseAll();
+    }
 }
 
 TEST_F(Input, KeysCountOnlyWhileTheWindowHasTheFocus)

@@ -15,6 +15,7 @@
 #include "Contrast.h"
 #include "GameTest.h"
 #include "Layout.h"
+#include "SfmlTestCompat.h"
 
 #include <SFML/Graphics/Image.hpp>
 

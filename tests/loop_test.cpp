@@ -21,7 +21,7 @@ namespace {
 const sf::Time stillFrameInterval = sf::microseconds(333333);
 
 // The pad's Start button, which pauses and plays on as P does.
-constexpr unsigned padStartButton = 7;
+constexpr unsigned padPauseButton = 7;
 
 } // namespace
 
@@ -127,7 +127,7 @@ TEST_F(Loop, WhatThePlayerDoesIsAnsweredInThePassItComesIn)
     };
     const Row rows[] = {
         {"P plays on", Into::PausedByP, nullptr, [&] { fake.press(Key::P); }, true, playsOn},
-        {"Start on a pad plays on", Into::PausedByP, nullptr, [&] { fake.pressPadButton(0, padStartButton); },
+        {"Start on a pad plays on", Into::PausedByP, nullptr, [&] { fake.pressPadButton(0, padPauseButton); },
          true, playsOn},
         {"a click plays on", Into::PausedByP, nullptr, [&] { click(); }, true, playsOn},
         {"F11 goes fullscreen", Into::PausedByP, nullptr, [&] { fake.press(Key::F11); }, true,

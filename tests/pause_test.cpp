@@ -6,6 +6,7 @@
 #include <SFML/Graphics/Image.hpp>
 #include <SFML/Graphics/Texture.hpp>
 
+#include "SfmlTestCompat.h"
 #include "VoicePool.h"
 
 #include <algorithm>

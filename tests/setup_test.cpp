@@ -3,6 +3,7 @@
 
 #include "Assets.h"
 #include "GameTest.h"
+#include "SfmlTestCompat.h"
 #include "platform/Platform.h"
 
 #include <SFML/Graphics/Image.hpp>
@@ -86,6 +87,19 @@ TEST_F(StartScreen, FieldsHoldTheirFirstValues)
     EXPECT_EQ(g.passSounded, 0);
     EXPECT_EQ(g.placement, 0);
     EXPECT_FALSE(g.zappArmed);
+    EXPECT_FALSE(g.paused);
+    EXPECT_FALSE(g.pausedByPlayer);
+    EXPECT_FALSE(g.muted);
+    EXPECT_FALSE(g.stillPicture);
+    EXPECT_EQ(g.stillShownAt, sf::Time::Zero);
+    EXPECT_FALSE(g.sizeUnsaved);
+    EXPECT_TRUE(g.waitingSave.temporary.empty());
+    EXPECT_FALSE(g.fullscreen);
+    EXPECT_TRUE(g.surroundings.empty());
+    EXPECT_TRUE(g.frame.empty());
+    EXPECT_EQ(g.barrierSway.swayCount, 0);
+    EXPECT_EQ(g.barrierSway.swayBase, 0);
+    EXPECT_EQ(g.barrierSway.swayDX, 0);
     for (const sf::SoundBuffer* buffer :
          {g.startSound, g.stepSound, g.passSound, g.catchSound, g.hitSound, g.zappSound}) {
         ASSERT_NE(buffer, nullptr);
@@ -417,6 +431,19 @@ TEST_F(MissingAssets, MissingPictureShowsTheNoticeForFiveSecondsThenCloses)
     EXPECT_EQ(cyanOutside, 0);
 }
 
+TEST_F(MissingAssets, TheNoticeEndsAfterFiveSecondsThoughTheProcessClockCannotBeRead)
+{
+    folder.remove("resources/img/KWEL_zappimg.png");
+    // Unknown for a minute, then known again: a wait that watched the
+    // process clock would last that minute.
+    fake.processClockUnknown = true;
+    fake.inputAt(fake.time + sf::seconds(60), [this] { fake.processClockUnknown = false; });
+    start();
+    EXPECT_FALSE(game->window->isOpen());
+    EXPECT_EQ(fake.framesShown, 1);
+    EXPECT_EQ(fake.millisSlept, 5000);
+}
+
 TEST_F(MissingAssets, SeveralMissingFilesWaitOnlyOnce)
 {
     struct Row {
@@ -448,8 +475,8 @@ TEST_F(MissingAssets, SeveralMissingFilesWaitOnlyOnce)
     }
 }
 
-// The game's dice and the missing-files wait read real time, which goes on
-// while the game sleeps between frames (the processor's time would not).
+// The game's dice read real time, which goes on while the game sleeps
+// between frames (the processor's time would not).
 TEST(ProcessClock, CountsRealMillisecondsWhileTheGameSleeps)
 {
     const long before = platform::processMillis();

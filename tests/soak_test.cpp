@@ -12,6 +12,7 @@
 
 #include "Autopilot.h"
 #include "GameTest.h"
+#include "SfmlTestCompat.h"
 #include "VoicePool.h"
 
 #include <algorithm>

@@ -3,7 +3,7 @@
 // lets its voices go before it releases the sounds they play.
 
 #include "GameTest.h"
-#include "SfmlCompat.h"
+#include "SfmlTestCompat.h"
 #include "VoicePool.h"
 
 #include <SFML/System/Clock.hpp>

@@ -5,7 +5,7 @@
 
 // What the operating system gives the game, behind one small interface, the
 // same on every system: PlatformShared.cpp holds what every system does
-// alike, PosixPlatform.cpp and WindowsPlatform.cpp each system's own (the
+// alike, LinuxPlatform.cpp and WindowsPlatform.cpp each system's own (the
 // build takes the one it builds for).
 namespace platform {
 

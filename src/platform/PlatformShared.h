@@ -3,7 +3,7 @@
 #include <string>
 
 // What the platform's files give each other, not the rest of the game: the
-// shared file (PlatformShared.cpp) and the system's own (PosixPlatform.cpp or
+// shared file (PlatformShared.cpp) and the system's own (LinuxPlatform.cpp or
 // WindowsPlatform.cpp, the build takes one).
 namespace platform::detail {
 

@@ -1,5 +1,6 @@
 #include "FakeSeam.h"
 
+#include "SfmlCompat.h"
 #include "platform/Platform.h"
 
 #include <algorithm>
@@ -37,6 +38,8 @@ sf::Time FakeSeam::now()
 
 long FakeSeam::processClock()
 {
+    if (processClockUnknown)
+        return -1;
     return realTime ? platform::processMillis() : processMillis;
 }
 

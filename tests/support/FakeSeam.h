@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Seam.h"
-#include "SfmlCompat.h"
+#include "SfmlTestCompat.h"
 #include "VoicePool.h"
 
 #include <SFML/System/Clock.hpp>
@@ -37,6 +37,8 @@ public:
 
     sf::Time time = sf::seconds(10);
     long processMillis = 10000;
+    // While set, the process clock cannot be read and says -1 whatever the time.
+    bool processClockUnknown = false;
     bool focused = true;
     std::array<bool, sf::Keyboard::KeyCount> keys{};
     std::array<Pad, sf::Joystick::Count> pads{};

@@ -1,4 +1,5 @@
 #include "GameTest.h"
+#include "SfmlTestCompat.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -49,16 +50,10 @@ std::vector<std::string> namesIn(const fs::path& folder)
     return names;
 }
 
-void placeFoot(KWELFoot& game, float x, float y)
-{
-    game.foot->setPosition({x, y});
-    game.wornOrthotic->setPosition({x, y});
-}
-
 void placeFootOnTheTarget(KWELFoot& game)
 {
     const sf::Vector2f target = game.targetOrthotic->getPosition();
-    placeFoot(game, target.x, target.y);
+    putFoot(game, target.x, target.y);
 }
 
 void startPlaying(KWELFoot& game, FakeSeam& seam)

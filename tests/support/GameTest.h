@@ -37,8 +37,6 @@ private:
 // The names in a folder, sorted.
 std::vector<std::string> namesIn(const std::filesystem::path& folder);
 
-// Puts the foot, and the worn orthotic with it, at (x, y).
-void placeFoot(KWELFoot& game, float x, float y);
 // Puts the foot right on the target: a catch when the rules next look.
 void placeFootOnTheTarget(KWELFoot& game);
 // A place in the open field, clear of the barrier, the target and the
@@ -65,8 +63,9 @@ protected:
     void start(WindowSize size = SmallWindow);
     // Makes the game and starts playing.
     void startPlaying();
-    void placeFoot(float x, float y) { ::placeFoot(*game, x, y); }
-    void placeFoot(sf::Vector2f place) { ::placeFoot(*game, place.x, place.y); }
+    // Puts the foot, and the worn orthotic with it, where the test needs it.
+    void placeFoot(float x, float y) { putFoot(*game, x, y); }
+    void placeFoot(sf::Vector2f place) { putFoot(*game, place.x, place.y); }
     void placeFootOnTheTarget() { ::placeFootOnTheTarget(*game); }
     // Over the left barb, wherever it stands: a hit when the rules next look.
     void placeFootOnTheLeftBarb() { placeFoot(0, at(game->leftBarb).y); }

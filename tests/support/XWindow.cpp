@@ -1,6 +1,6 @@
 #include "XWindow.h"
 
-#include "SfmlCompat.h"
+#include "SfmlTestCompat.h"
 
 #include <gtest/gtest.h>
 

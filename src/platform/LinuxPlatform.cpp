@@ -1,6 +1,6 @@
-// What the operating system gives the game on Linux, through POSIX and X11:
-// the desktop's warning box, the display, and saves that keep the record
-// file what the player made it.
+// What Linux gives the game, through POSIX, glibc's stdio extensions and
+// X11: the desktop's warning box, the display, and saves that keep the
+// record file what the player made it.
 
 #include "Platform.h"
 #include "PlatformShared.h"
