@@ -203,13 +203,15 @@ v3=$s_version c3_play=$s_play c3_paused=$s_paused c3_background=$s_background c3
 q3_paused=$r_paused q3_background=$r_background q3_start=$r_start f3=$s_fps k3_paused=$k_paused
 k3_running=$k_running m3_cpu=$m_cpu m3_keys=$m_keys t3_told=$s_told
 
-# The one allocation a catch's save makes is the C library's stdio stream.
+# The game's own code may allocate at a catch or a hit (the HUD's text, the
+# save's lines and file names), never in the frames between.
+g_ap_ordinary=$(a game-play allocations_game_code_ordinary_frames)
 if [ "$g_ap_own_total" -eq 0 ]; then
     own_met=yes
-elif [ "$g_ap_own_total" -eq "$g_ap_catches" ]; then
-    own_met="**no**: one per catch, the save's stdio stream"
+elif [ "$g_ap_ordinary" -eq 0 ]; then
+    own_met="**no**: at catches and hits only (the HUD's text, the save's lines and names), none in ordinary frames"
 else
-    own_met="**no**"
+    own_met="**no**: $g_ap_ordinary in ordinary frames, which must have none"
 fi
 
 # --- the table ---------------------------------------------------------------------------------

@@ -141,9 +141,7 @@ fi
 in_chroot env CCACHE_DIR=/root/.ccache CCACHE_BASEDIR=/src CCACHE_MAXSIZE=2G \
     sh -c "cd /src && cmake --preset dev -B /build >/dev/null && nice -n 19 cmake --build /build -j $build_jobs"
 status=0
-# shellcheck disable=SC2016
-in_chroot sh -c 'cd /build && exec ctest --output-on-failure -j "$0" -L "$1" "$@"' "$test_jobs" "$labels" "$@" ||
-    status=$?
+in_chroot ctest --test-dir /build --output-on-failure -j "$test_jobs" -L "$labels" "$@" || status=$?
 # Why each case shown as skipped could not tell, as the test command says it for the other parts.
 grep -h " UNDETERMINED after " "$chroot_dir/build/Testing/Temporary/LastTest.log" 2>/dev/null || true
 exit "$status"

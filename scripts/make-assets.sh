@@ -36,14 +36,22 @@ fi
 
 # --- the game's table --------------------------------------------------------------------------
 # asset[NAME] is the file the table names NAME ("startSound": resources/sound/KWELGSND1.wav); a
-# name it lacks ends the script as an unbound variable.
+# name it lacks ends the script as an unbound variable. A line of the table in another shape (one
+# that clang-format broke in two, say) would be left unread, so it stops the script instead.
+entry='^inline constexpr const char\* ([A-Za-z]+) = "\./([^"]+)";$'
+if grep '"\./resources/' src/Assets.h | grep -vE "$entry" >&2; then
+    echo "make-assets: src/Assets.h names a file in a line this script cannot read (above);" \
+        "write it as: inline constexpr const char* NAME = \"./resources/...\";" >&2
+    exit 1
+fi
 declare -A asset
 while read -r name path; do
     asset[$name]=$path
-done < <(sed -n 's|^inline constexpr const char\* \([A-Za-z]*\) = "\./\([^"]*\)";$|\1 \2|p' src/Assets.h)
+done < <(sed -nE "s|$entry|\\1 \\2|p" src/Assets.h)
 
 tmp="$(mktemp -d)"
 trap 'rm -rf "$tmp"' EXIT
+touch "$tmp/started"
 mkdir -p resources/font resources/img resources/sound
 
 # --- font --------------------------------------------------------------------------------------
@@ -164,4 +172,11 @@ note "$tmp/c3.wav" 0.14 0.40 "pluck C7"
 note "$tmp/c4.wav" 0.14 0.40 "sine C7"
 finish "$tmp"/c{1,2,3,4}.wav "${asset[catchSound]}"
 
+# Every file the table names is made above: one added to the table needs its recipe here.
+for name in "${!asset[@]}"; do
+    if [[ ! ${asset[$name]} -nt $tmp/started ]]; then
+        echo "make-assets: src/Assets.h names $name (${asset[$name]}), which this script does not make" >&2
+        exit 1
+    fi
+done
 echo "resources: $(du -sb resources | cut -f1) bytes"

@@ -36,7 +36,9 @@
 # driver, or, for the cases that listen, to a sound server of each case's own
 # (PulseAudio) that records it; under Wine to OpenAL's wave writer for those
 # cases, and nowhere for the rest (no sound device at all). Extra arguments go to each
-# ctest run (for example -R Rules).
+# ctest run (for example -R Rules). Each part says how many tests it ran; with
+# a filter, a part whose tests it leaves out says so and passes, and the
+# command fails when no part ran any test.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 parts=6
@@ -45,9 +47,12 @@ test_jobs=$((2 * share))
 # Every cmake --build reads it, those of the scripts and tests among them.
 export CMAKE_BUILD_PARALLEL_LEVEL=$share
 cannot_run=77
-# With no tests picked, a part whose ctest finds none fails rather than
-# passing on nothing.
+# The tests picked, as ctest's arguments, if any. With none, a part whose
+# ctest finds no test fails rather than passing on nothing.
+filter="$*"
 [ $# -gt 0 ] || set -- --no-tests=error
+# shellcheck source=scripts/tests-run.sh
+source "$root/scripts/tests-run.sh"
 
 "$root/scripts/setup.sh" test
 
@@ -131,6 +136,23 @@ start "package on Debian 13" env CTEST_PARALLEL_LEVEL="$test_jobs" "$root/script
 
 failed=()
 skipped=()
+ran=0
+# say_tests_run NAME LOG STATUS: says how many tests a part's ctest ran, and
+# adds them up. A part that passed must have ended with ctest's summary.
+say_tests_run() {
+    local name=$1 tests
+    tests=$(tests_run "$2")
+    if [ -z "$tests" ] && [ "$3" -eq 0 ]; then
+        failed+=("$name: its output ends with no ctest summary, so how many tests it ran is unknown")
+    elif [ "${tests:-0}" -gt 0 ]; then
+        echo "=== $name: $tests tests run"
+        ran=$((ran + tests))
+    elif [ -n "$filter" ] && [ -n "$tests" ]; then
+        echo "=== $name: no test run, as $filter picks none of its tests (not a failure)"
+    else
+        echo "=== $name: no test run"
+    fi
+}
 for i in "${!names[@]}"; do
     status=0
     wait "${pids[$i]}" || status=$?
@@ -146,19 +168,27 @@ for i in "${!names[@]}"; do
     elif [ "$status" -ne 0 ]; then
         failed+=("${names[$i]}")
     fi
+    [ "$status" -eq "$cannot_run" ] || say_tests_run "${names[$i]}" "$logs/$i" "$status"
 done
 
 # Each Wine test brings its own X server.
 if [ -e "$logs/zip" ]; then
     started=$SECONDS
     echo "=== Windows zip under Wine"
-    (cd "$root" && ctest --preset wine "$@") || failed+=("Windows zip under Wine")
+    status=0
+    (cd "$root" && ctest --preset wine "$@") 2>&1 | tee "$logs/wine" || status=$?
+    [ "$status" -eq 0 ] || failed+=("Windows zip under Wine")
+    say_tests_run "Windows zip under Wine" "$logs/wine" "$status"
     undetermined "$root/build/windows/game"
     echo "=== Windows zip under Wine took $((SECONDS - started)) s"
 else
     echo "=== Windows zip under Wine: not run, as no zip was made"
 fi
 
+echo "=== $ran tests run in all"
+if [ -n "$filter" ] && [ "$ran" -eq 0 ]; then
+    failed+=("no part ran a test: $filter picks none")
+fi
 for reason in "${skipped[@]}"; do
     echo "WARNING: skipped, as it could not run (under CI=true this fails): $reason"
 done
