@@ -13,6 +13,16 @@
 using Input = GameTest;
 using Key = sf::Keyboard::Key;
 
+// The two ways a player quits, for the tests that must hold for both.
+struct QuitWay {
+    const char* name;
+    std::function<void(FakeSeam&)> quit;
+};
+const QuitWay quitWays[] = {
+    {"ESC", [](FakeSeam& s) { s.press(Key::Escape); }},
+    {"close button", [](FakeSeam& s) { s.closeRequest(); }},
+};
+
 TEST_F(Input, ArrowsMoveThreePixelsAlongOneAxisByPriority)
 {
     start();
@@ -216,15 +226,7 @@ TEST_F(Input, CloseRequestClosesAndTheRestOfTheFrameStillRuns)
 
 TEST_F(Input, QuitInTheFrameOfACatchSavesTheRecordAndDrawsNoFlightHome)
 {
-    struct Row {
-        const char* name;
-        std::function<void(FakeSeam&)> quit;
-    };
-    const Row rows[] = {
-        {"ESC", [](FakeSeam& s) { s.press(Key::Escape); }},
-        {"close button", [](FakeSeam& s) { s.closeRequest(); }},
-    };
-    for (const Row& row : rows) {
+    for (const QuitWay& row : quitWays) {
         SCOPED_TRACE(row.name);
         folder.remove("KWEL_Pebblor.CFG");
         startPlaying();
@@ -369,15 +371,7 @@ TEST_F(Input, DragSizesTheWindowEveryFrameAndSavesOnceTheSizeHoldsStill)
 
 TEST_F(Input, QuitSavesASizeThatHasNotSettled)
 {
-    struct Row {
-        const char* name;
-        std::function<void(FakeSeam&)> quit;
-    };
-    const Row rows[] = {
-        {"ESC", [](FakeSeam& s) { s.press(Key::Escape); }},
-        {"close button", [](FakeSeam& s) { s.closeRequest(); }},
-    };
-    for (const Row& row : rows) {
+    for (const QuitWay& row : quitWays) {
         SCOPED_TRACE(row.name);
         folder.remove("KWEL_Pebblor.CFG");
         start();
