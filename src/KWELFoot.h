@@ -123,7 +123,7 @@ public:
     std::uint32_t windowHeight;
 
     // The cues' sounds, owned by the game object alone: made with new by
-    // loadSounds and deleted by releaseSounds (Setup.cpp), by design.
+    // loadSounds and deleted by releaseSounds (AssetLoading.cpp), by design.
     sf::SoundBuffer* startSound;
     sf::SoundBuffer* stepSound;
     sf::SoundBuffer* passSound;
@@ -232,7 +232,7 @@ inline const sf::Color hudOutline = sf::Color(16, 10, 6);
 // Shows `label` followed by `value` in a HUD text, keeping its looks.
 void refreshHud(sf::Text& text, const char* label, std::int32_t value);
 
-// Fullscreen, or back to the window as it was (Setup.cpp). SFML makes the
+// Fullscreen, or back to the window as it was (Window.cpp). SFML makes the
 // window anew for either.
 void switchFullscreen(KWELFoot& game);
 // Shows the whole play-field in a window or screen of `size` pixels:
