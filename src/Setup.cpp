@@ -11,10 +11,14 @@
 
 namespace {
 
-// The factors that scale a sprite's texture rectangle to the drawn size.
+// The factors that scale a sprite's texture rectangle to the drawn size. The
+// constructor goes on after a failed load, so a picture with no size keeps
+// its scale of 1 rather than dividing by zero.
 sf::Vector2f scaleFor(const sf::Sprite& sprite, float width, float height)
 {
     const sfml::Edges local = sfml::edges(sprite.getLocalBounds());
+    if (local.width <= 0 || local.height <= 0)
+        return {1, 1};
     return {width / local.width, height / local.height};
 }
 
