@@ -78,14 +78,13 @@ void toggleMute(KWELFoot& game)
 }
 
 // A running game holds still while the window has no focus, so that a
-// player called away loses nothing, and from P until P again (or a click);
-// a stopped game has nothing to hold. While paused, both game clocks stand
-// still, so the time away is not counted, and the cues sounding hold still
-// with them.
+// player called away loses nothing, and from P until P again (or a click).
+// A stopped game has nothing to hold. Nor is it ever paused by the player:
+// P and a pad pulled out pause only a running game, and a game ends only in
+// a frame that is not paused. While paused, both game clocks stand still, so
+// the time away is not counted, and the cues sounding hold still with them.
 void followPause(KWELFoot& game, bool focused)
 {
-    if (game.stopped)
-        game.pausedByPlayer = false;
     const bool paused = !game.stopped && (game.pausedByPlayer || !focused);
     if (paused == game.paused)
         return;
