@@ -184,8 +184,8 @@ void takeEvent(KWELFoot& game, const GameEvent& event, bool focused, Asked& aske
         takePadButton(game, event.button, focused);
         break;
     case GameEvent::Type::PadDisconnected:
-        // As when the player is called away; but a pad plugged in again does
-        // not say the player is ready: they play on themselves.
+        // A pad that drops out is a player who lost control. Plugging it in
+        // again does not say they are ready, so they play on themselves.
         if (!game.stopped)
             game.pausedByPlayer = true;
         break;
