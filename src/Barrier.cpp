@@ -66,8 +66,8 @@ void KWELFoot::stepBarrier()
     gapX = rightBarb->getPosition().x - footWidth * 0.5f;
     barrierY = rightBarb->getPosition().y;
 
-    // The remainder alone chooses: -10 or -20 would show the zapp too, but an
-    // unreadable clock says -1, which never does.
+    // The remainder alone chooses, so -10 or -20 would show the zapp too.
+    // An unreadable clock reads -1, which never does.
     if (zappArmed && seam().processClock() % zappOneStepIn == 0) {
         // In the middle of the gap: a stepped gapX lies a quarter foot right
         // of the gap's centre, and the zapp is a foot wide.

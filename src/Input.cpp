@@ -78,14 +78,13 @@ void toggleMute(KWELFoot& game)
 }
 
 // A running game holds still while the window has no focus, so that a
-// player called away loses nothing, and from P until P again (or a click);
-// a stopped game has nothing to hold. While paused, both game clocks stand
-// still, so the time away is not counted, and the cues sounding hold still
-// with them.
+// player called away loses nothing, and from P until P again (or a click).
+// A stopped game has nothing to hold. Nor is it ever paused by the player:
+// P and a pad pulled out pause only a running game, and a game ends only in
+// a frame that is not paused. While paused, both game clocks stand still, so
+// the time away is not counted, and the cues sounding hold still with them.
 void followPause(KWELFoot& game, bool focused)
 {
-    if (game.stopped)
-        game.pausedByPlayer = false;
     const bool paused = !game.stopped && (game.pausedByPlayer || !focused);
     if (paused == game.paused)
         return;
@@ -185,8 +184,8 @@ void takeEvent(KWELFoot& game, const GameEvent& event, bool focused, Asked& aske
         takePadButton(game, event.button, focused);
         break;
     case GameEvent::Type::PadDisconnected:
-        // As when the player is called away; but a pad plugged in again does
-        // not say the player is ready: they play on themselves.
+        // A pad that drops out is a player who lost control. Plugging it in
+        // again does not say they are ready, so they play on themselves.
         if (!game.stopped)
             game.pausedByPlayer = true;
         break;

@@ -35,10 +35,9 @@ struct BarrierSway {
 // update and render (runLoopPass). Positions are in pixels of the play-field
 // (Tuning.h).
 //
-// startRun (Start.cpp) gives the fields their first values, but for the
-// window, the assets, the sprites and the positions that the moves place,
-// which the constructor sets once the sprites exist; restartGame starts
-// each game.
+// startRun (Start.cpp) gives most fields their first values; Start.cpp says
+// which ones the constructor sets instead, and why. restartGame starts each
+// game.
 class KWELFoot {
 public:
     KWELFoot();
@@ -123,7 +122,7 @@ public:
     std::uint32_t windowHeight;
 
     // The cues' sounds, owned by the game object alone: made with new by
-    // loadSounds and deleted by releaseSounds (Setup.cpp), by design.
+    // loadSounds and deleted by releaseSounds (AssetLoading.cpp), by design.
     sf::SoundBuffer* startSound;
     sf::SoundBuffer* stepSound;
     sf::SoundBuffer* passSound;
@@ -145,11 +144,11 @@ public:
     float targetHeight;
 
     // The barrier: each barb's drawn size, the gap between them, and where
-    // it stands. `gapX` is the gap's centre as placeBarrier puts it; a
-    // barrier step sets it from the right barb, half a foot left of it, which
-    // is half a gap less half a foot right of the gap's centre (see
-    // docs/decisions.md).
-    // `barrierY` is the barrier's top edge.
+    // it stands. `gapX` has two meanings. placeBarrier sets it to the gap's
+    // centre. A barrier step sets it half a foot left of the right barb, a
+    // quarter foot right of the centre; the edge push and the zapp's place
+    // are tuned to that (docs/decisions.md). `barrierY` is the barrier's top
+    // edge.
     float barbWidth;
     float barbHeight;
     float gapWidth;
@@ -232,7 +231,7 @@ inline const sf::Color hudOutline = sf::Color(16, 10, 6);
 // Shows `label` followed by `value` in a HUD text, keeping its looks.
 void refreshHud(sf::Text& text, const char* label, std::int32_t value);
 
-// Fullscreen, or back to the window as it was (Setup.cpp). SFML makes the
+// Fullscreen, or back to the window as it was (Window.cpp). SFML makes the
 // window anew for either.
 void switchFullscreen(KWELFoot& game);
 // Shows the whole play-field in a window or screen of `size` pixels:
@@ -247,8 +246,7 @@ void fitView(KWELFoot& game, sf::Vector2u size);
 // what it shows, or a few times a second.
 void runLoopPass(KWELFoot& game);
 
-// The first values of the game object's fields, but for the window, the
-// assets, the sprites and the positions that the moves place (Start.cpp).
+// The first values of most of the game object's fields (Start.cpp).
 void startRun(KWELFoot& game);
 
 // Starts a sound cue, unless the player has muted the game: a cue asked for

@@ -20,8 +20,9 @@ public:
     // Time source of the two game clocks.
     virtual sf::Time now() = 0;
     // Milliseconds of real time since the program started; -1 if unknown.
-    // The steady clock the shipped game reads never is, but the rules keep
-    // their answer to -1 from when the game read std::clock, which can fail.
+    // The shipped game reads a steady clock, which is never unknown. The
+    // rules still answer -1 as they did when the game read std::clock,
+    // which can fail.
     // It is also the game's dice: the barrier's sway, the target's wander and
     // the zapp are chosen by its remainder at the moment of the choice, so a
     // test that sets it sets what the dice throw.

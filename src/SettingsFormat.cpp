@@ -60,7 +60,7 @@ void RecordReader::read(std::string_view piece)
 
 std::int32_t RecordReader::record() const
 {
-    // Reading stops at anything but a number or white space, so a file that
+    // Reading stops at anything other than a number or white space, so a file that
     // fails holds fewer than three numbers.
     const int numbers = numbersRead + (inNumber ? 1 : 0);
     if (numbers < numbersInFile)

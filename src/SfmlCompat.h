@@ -31,7 +31,6 @@ Edges edges(const sf::FloatRect& rect);
 // Whether two rectangles overlap: touching edges do not.
 bool overlap(const sf::FloatRect& a, const sf::FloatRect& b);
 
-// The desktop's size in pixels.
 sf::Vector2u desktopSize();
 
 // A window of `size` with the title and style given, at 32 bits a pixel and

@@ -1,10 +1,9 @@
-// Where the game object's values come from. startRun gives the fields their
-// first values when the object is made, except the window, the assets and
-// the sprites made from them, and the positions the moves place (gapX and
-// barrierY by placeBarrier, targetX and targetY by placeTargetUnder): those
-// moves also place sprites, so the constructor runs them once the sprites
-// exist, as every hit, catch and restart runs them again. restartGame starts
-// each game.
+// Where the game object's values come from. startRun gives most fields their
+// first values when the object is made. The constructor sets the rest: the
+// window, the assets, and the sprites made from them. It also sets the
+// positions the moves place (gapX and barrierY by placeBarrier, targetX and
+// targetY by placeTargetUnder). Those moves place sprites too, so they can
+// run only once the sprites exist. restartGame starts each game.
 
 #include "KWELFoot.h"
 #include "Layout.h"
@@ -64,7 +63,6 @@ void startRun(KWELFoot& game)
     game.gapWidth = layout::gapWidth;
     game.footHomeX = layout::footHomeX(game.fieldWidth, game.footWidth);
     game.footHomeY = layout::footHomeY;
-    // Nothing loaded, no file open.
     game.startSound = game.stepSound = game.passSound = nullptr;
     game.catchSound = game.hitSound = game.zappSound = nullptr;
     game.settingsFile = nullptr;

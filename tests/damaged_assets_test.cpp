@@ -6,6 +6,7 @@
 #include "Assets.h"
 #include "GameTest.h"
 
+#include <cmath>
 #include <cstdint>
 #include <ostream>
 #include <string>
@@ -65,6 +66,13 @@ Notice noticeFor(const std::vector<std::string>& spoilt, Damage damage)
     }
     if (seam.framesShown > 0) {
         EXPECT_EQ(game.errorText.getString().toAnsiString(), expectedMissingFilesText);
+    }
+    // The constructor goes on after a failed load: a picture with no size
+    // must not scale its sprite by a division by zero.
+    for (const auto* sprite : {&game.background, &game.foot, &game.wornOrthotic, &game.targetOrthotic,
+                               &game.leftBarb, &game.rightBarb, &game.zapp}) {
+        const sf::Vector2f scale = (*sprite)->getScale();
+        EXPECT_TRUE(std::isfinite(scale.x) && std::isfinite(scale.y)) << scale.x << " x " << scale.y;
     }
     return {seam.boxes.size(), seam.framesShown, seam.millisSlept};
 }
