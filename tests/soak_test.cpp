@@ -13,7 +13,6 @@
 #include "Autopilot.h"
 #include "GameTest.h"
 #include "SfmlTestCompat.h"
-#include "VoicePool.h"
 
 #include <algorithm>
 #include <cmath>
@@ -117,7 +116,6 @@ using Soak = GameTest;
 TEST_F(Soak, AnHourOfPlayAndMashingKeepsTheRulesAndStaysFlat)
 {
     // Every cue sounds on OpenAL as in the shipped game.
-    VoicePool voices;
     fake.voices = &voices;
     fake.windowEvents = FakeSeam::WindowEvents::Dropped;
     LiveCues live(fake);
