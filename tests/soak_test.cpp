@@ -220,5 +220,6 @@ TEST_F(Soak, AnHourOfPlayAndMashingKeepsTheRulesAndStaysFlat)
     EXPECT_GT(games, 10);
     EXPECT_GT(catches, 50);
     EXPECT_GT(hits, 50);
+    // A leak test, not a memory goal: a heap that grows with play is a fault, one LeakSanitizer misses.
     EXPECT_LT(late, early + 8 * 1024) << "the heap grows with the frames";
 }
