@@ -66,7 +66,9 @@ TEST_F(Barrier, ProcessClockChoosesTheSignAndAnUnreadableClockRepeatsTheLastMove
         float dx;
     };
     // The cycle's first steps are +21; a remainder of 2 turns them round.
-    const Row rows[] = {{3, 21}, {4, 21}, {5, -21}, {-1, -21}, {6, 21}, {-1, 21}};
+    // Remainders 0 and 1 each follow a turned step, and -1 follows a step of
+    // each sign, so no rule that repeats the last move passes for another.
+    const Row rows[] = {{5, -21}, {-1, -21}, {3, 21}, {5, -21}, {4, 21}, {-1, 21}};
     for (const Row& row : rows) {
         SCOPED_TRACE(row.millis);
         const float before = at(game->rightBarb).x;

@@ -236,8 +236,9 @@ TEST_F(Fullscreen, TheWholeFieldIsDrawnInItsOwnShapeFramedAllRoundWithTheFloorIn
 
 // A text stretched by the view shows blurred glyphs: in fullscreen each is
 // drawn at the size it is shown (1.25 times, on the 1080 pixels of the
-// tests' screen), scaled back, in the same place and as large; back in the
-// window, and in a window resized, at its own size.
+// tests' screen), its outline too, scaled back, in the same place and as
+// large, the outline as thick; back in the window, and in a window resized,
+// at its own size.
 TEST_F(Fullscreen, TextsAreDrawnAtTheSizeTheyAreShown)
 {
     start();
@@ -246,11 +247,12 @@ TEST_F(Fullscreen, TextsAreDrawnAtTheSizeTheyAreShown)
         const sf::Text& text;
         unsigned size;
         unsigned fullscreenSize;
+        float outline;
     };
     const Row rows[] = {
-        {"lives", game->livesText, 25, 31},   {"score", game->scoreText, 25, 31},
-        {"record", game->recordText, 25, 31}, {"help", game->helpText, 30, 38},
-        {"paused", game->pausedText, 25, 31}, {"play on", game->playOnText, 25, 31},
+        {"lives", game->livesText, 25, 31, 2.5f},   {"score", game->scoreText, 25, 31, 2.5f},
+        {"record", game->recordText, 25, 31, 2.5f}, {"help", game->helpText, 30, 38, 2},
+        {"paused", game->pausedText, 25, 31, 2.5f}, {"play on", game->playOnText, 25, 31, 2.5f},
     };
     std::vector<sfml::Edges> windowed;
     for (const Row& row : rows)
@@ -261,6 +263,8 @@ TEST_F(Fullscreen, TextsAreDrawnAtTheSizeTheyAreShown)
     for (std::size_t i = 0; i < std::size(rows); ++i) {
         SCOPED_TRACE(rows[i].name);
         EXPECT_EQ(rows[i].text.getCharacterSize(), rows[i].fullscreenSize);
+        EXPECT_FLOAT_EQ(rows[i].text.getOutlineThickness() * rows[i].text.getScale().x, rows[i].outline)
+            << "the outline shows as thick as in the window";
         const sfml::Edges drawn = sfml::edges(rows[i].text.getGlobalBounds());
         EXPECT_NEAR(drawn.left, windowed[i].left, 1.5);
         EXPECT_NEAR(drawn.top, windowed[i].top, 1.5);
@@ -276,6 +280,7 @@ TEST_F(Fullscreen, TextsAreDrawnAtTheSizeTheyAreShown)
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         EXPECT_EQ(row.text.getCharacterSize(), row.size);
+        EXPECT_EQ(row.text.getOutlineThickness(), row.outline);
         EXPECT_EQ(row.text.getScale(), sf::Vector2f(1, 1));
     }
 }

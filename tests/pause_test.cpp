@@ -7,7 +7,6 @@
 #include <SFML/Graphics/Texture.hpp>
 
 #include "SfmlTestCompat.h"
-#include "VoicePool.h"
 
 #include <algorithm>
 #include <cmath>
@@ -450,7 +449,6 @@ TEST_F(Mute, MTogglesOnceAPressInEveryStateAndWritesNothing)
 // unless M silenced them meanwhile.
 TEST_F(Mute, MSilencesSoundingCuesAtOnceAndAPauseHoldsThemStill)
 {
-    VoicePool voices;
     fake.voices = &voices;
     const auto playing = [&] { return voices.voicesThat(sf::Sound::Status::Playing); };
     const auto holding = [&] { return voices.voicesThat(sf::Sound::Status::Paused); };
@@ -501,9 +499,6 @@ TEST_F(Mute, MSilencesSoundingCuesAtOnceAndAPauseHoldsThemStill)
     tap(Key::P);
     ASSERT_FALSE(game->paused);
     EXPECT_EQ(voices.busyVoices(), 0u) << "a silenced cue stays silent";
-    // The game goes before the voices it played on.
-    game.reset();
-    fake.voices = nullptr;
 }
 
 TEST_F(Mute, MutedPlayStartsNoCueAndMAgainBringsThemBackWithNothingHeldOver)

@@ -13,7 +13,6 @@
 #include "Autopilot.h"
 #include "GameTest.h"
 #include "SfmlTestCompat.h"
-#include "VoicePool.h"
 
 #include <algorithm>
 #include <cmath>
@@ -117,7 +116,6 @@ using Soak = GameTest;
 TEST_F(Soak, AnHourOfPlayAndMashingKeepsTheRulesAndStaysFlat)
 {
     // Every cue sounds on OpenAL as in the shipped game.
-    VoicePool voices;
     fake.voices = &voices;
     fake.windowEvents = FakeSeam::WindowEvents::Dropped;
     LiveCues live(fake);
@@ -222,5 +220,6 @@ TEST_F(Soak, AnHourOfPlayAndMashingKeepsTheRulesAndStaysFlat)
     EXPECT_GT(games, 10);
     EXPECT_GT(catches, 50);
     EXPECT_GT(hits, 50);
+    // A leak test, not a memory goal: a heap that grows with play is a fault, one LeakSanitizer misses.
     EXPECT_LT(late, early + 8 * 1024) << "the heap grows with the frames";
 }

@@ -93,7 +93,6 @@ using GameVoices = GameTest;
 
 TEST_F(GameVoices, AGameLetsGoOfItsVoicesBeforeItsSounds)
 {
-    VoicePool voices;
     fake.voices = &voices;
     start();
     ASSERT_EQ(voices.busyVoices(), 1u) << "the start-up jingle sounds";
@@ -107,5 +106,4 @@ TEST_F(GameVoices, AGameLetsGoOfItsVoicesBeforeItsSounds)
         voices.play(buffer);
     EXPECT_EQ(voices.voicesThat(sf::Sound::Status::Playing), VoicePool::buffers);
     voices.releaseAll();
-    fake.voices = nullptr;
 }

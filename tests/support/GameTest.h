@@ -3,6 +3,7 @@
 #include "Expected.h"
 #include "FakeSeam.h"
 #include "KWELFoot.h"
+#include "VoicePool.h"
 
 #include <SFML/Graphics/Image.hpp>
 #include <SFML/Graphics/Texture.hpp>
@@ -93,6 +94,10 @@ protected:
     UseSeam useFake{fake};
     PlayFolder folder;
     sf::Texture captured;
+    // For a test whose cues sound on OpenAL as in the shipped game
+    // (fake.voices = &voices). It outlives `game`, which lets go of its
+    // voices as it goes: a test that a failed ASSERT ends early ends cleanly.
+    VoicePool voices;
     std::shared_ptr<KWELFoot> game;
 };
 
