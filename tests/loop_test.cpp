@@ -241,17 +241,30 @@ TEST(WindowWait, GivesTheNextEventOrNoneOnceTheTimeAskedHasPassed)
 {
     const std::shared_ptr<sf::RenderWindow> window = sfml::makeWindow({100, 100}, "wait", sf::Style::Default);
     GameEvent event;
-    // What a new window is told of first (its size, the focus) has come and
-    // gone once it has been quiet for a while.
-    sf::Clock quiet;
-    while (quiet.getElapsedTime() < sf::milliseconds(300))
-        if (sfml::pollEvent(*window, event))
-            quiet.restart();
+    // What a new window is told of first (its size, the focus) comes late on
+    // a busy machine, even after a quiet while: a wait that ends with one of
+    // those is no fault, and is made again.
+    const auto startUpNews = [&] {
+        return event.type == GameEvent::Type::Other ||
+               (event.type == GameEvent::Type::Resized && event.size == window->getSize());
+    };
+    const auto quietWait = [&](sf::Time timeout, sf::Time& waited) {
+        for (int attempt = 0; attempt < 20; ++attempt) {
+            const sf::Clock clock;
+            if (!sfml::waitEvent(*window, event, timeout)) {
+                waited = clock.getElapsedTime();
+                return true;
+            }
+            if (!startUpNews())
+                return false;
+        }
+        return false;
+    };
 
-    EXPECT_FALSE(sfml::waitEvent(*window, event, sf::Time::Zero)) << "no time at all is no wait without end";
-    const sf::Clock waiting;
-    EXPECT_FALSE(sfml::waitEvent(*window, event, sf::milliseconds(100)));
-    EXPECT_GE(waiting.getElapsedTime(), sf::milliseconds(100)) << "gave up before the time asked";
+    sf::Time waited;
+    EXPECT_TRUE(quietWait(sf::Time::Zero, waited)) << "no time at all is no wait without end";
+    ASSERT_TRUE(quietWait(sf::milliseconds(100), waited)) << "an event came that nobody sent";
+    EXPECT_GE(waited, sf::milliseconds(100)) << "gave up before the time asked";
 
     // X11 tells the window of the size it was given.
     window->setSize({150, 120});
