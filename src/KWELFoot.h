@@ -145,10 +145,10 @@ public:
 
     // The barrier: each barb's drawn size, the gap between them, and where
     // it stands. `gapX` has two meanings. placeBarrier sets it to the gap's
-    // centre. A barrier step sets it half a foot left of the right barb, a
-    // quarter foot right of the centre; the edge push and the zapp's place
-    // are tuned to that (docs/decisions.md). `barrierY` is the barrier's top
-    // edge.
+    // centre. A barrier step sets it half a foot left of the right barb, half
+    // a gap less half a foot (25 pixels) right of the centre; the edge push
+    // and the zapp's place reckon the centre back from it (steppedGapCentre,
+    // Barrier.cpp; docs/decisions.md). `barrierY` is the barrier's top edge.
     float barbWidth;
     float barbHeight;
     float gapWidth;
