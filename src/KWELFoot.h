@@ -38,6 +38,10 @@ struct BarrierSway {
 // startRun (Start.cpp) gives most fields their first values; Start.cpp says
 // which ones the constructor sets instead, and why. restartGame starts each
 // game.
+//
+// The member functions are the game's named steps, and each rule lives in the
+// step it belongs to. The free functions after the class are the moves that
+// several steps make alike (Moves.cpp), or that one file's steps share.
 class KWELFoot {
 public:
     KWELFoot();
