@@ -68,7 +68,9 @@ public:
     std::int32_t score;
     std::int32_t caught;
     std::int32_t record;
-    // A shared pointer by design, though the game object alone owns it.
+    // A shared pointer, made with make_shared, though the game object alone
+    // owns it and never hands it out: the object keeps the fields and types
+    // it was made with (docs/decisions.md).
     std::shared_ptr<sf::RenderWindow> window;
     // The foot's move in this frame, by footSpeed or none; 0 between frames.
     float stepY;
@@ -87,7 +89,8 @@ public:
     sf::Texture orthoticTexture;
     sf::Texture barbTexture;
     sf::Texture zappTexture;
-    // Shared pointers by design, though the game object alone owns them.
+    // Shared pointers, as the window is and for the same reason; the tests'
+    // helpers take the sprites as shared pointers.
     std::shared_ptr<sf::Sprite> background;
     std::shared_ptr<sf::Sprite> foot;
     std::shared_ptr<sf::Sprite> wornOrthotic;
@@ -126,7 +129,9 @@ public:
     std::uint32_t windowHeight;
 
     // The cues' sounds, owned by the game object alone: made with new by
-    // loadSounds and deleted by releaseSounds (AssetLoading.cpp), by design.
+    // loadSounds and deleted by releaseSounds (AssetLoading.cpp). Plain
+    // pointers because the object keeps the fields and types it was made with;
+    // the one delete comes after the voices have let go of the sounds.
     sf::SoundBuffer* startSound;
     sf::SoundBuffer* stepSound;
     sf::SoundBuffer* passSound;
