@@ -2,6 +2,24 @@
 
 #include "KWELFoot.h"
 
+namespace {
+
+// A barrier step sets gapX half a foot left of the right barb, which begins
+// half a gap right of the gap's centre: a stepped gapX lies half a gap less
+// half a foot (25 pixels) right of the centre.
+float steppedGapOffset(const KWELFoot& game)
+{
+    return game.gapWidth * 0.5f - game.footWidth * 0.5f;
+}
+
+// The gap's centre, from gapX taken in a step's meaning.
+float steppedGapCentre(const KWELFoot& game)
+{
+    return game.gapX - steppedGapOffset(game);
+}
+
+} // namespace
+
 void KWELFoot::update()
 {
     if (stopped || paused)
@@ -55,10 +73,14 @@ void KWELFoot::stepBarrier()
     else if (side == 2)
         sway.swayDX = -sway.swayBase;
 
+    // The edges push back a barrier whose gap reaches past a side of the
+    // field. gapX is taken as a step leaves it, after placeBarrier too: no
+    // column lies near enough an edge for the difference to tell.
     float dx = sway.swayDX;
-    if (gapX < footWidth)
+    const float gapCentre = steppedGapCentre(*this);
+    if (gapCentre - gapWidth * 0.5f < 0)
         dx = edgePush;
-    if (gapX > static_cast<float>(fieldWidth) - footWidth * 0.5f)
+    if (gapCentre + gapWidth * 0.5f > static_cast<float>(fieldWidth))
         dx = -edgePush;
 
     leftBarb->move({dx, -riseStep});
@@ -69,9 +91,8 @@ void KWELFoot::stepBarrier()
     // The remainder alone chooses, so -10 or -20 would show the zapp too.
     // An unreadable clock reads -1, which never does.
     if (zappArmed && seam().processClock() % zappOneStepIn == 0) {
-        // In the middle of the gap: a stepped gapX lies a quarter foot right
-        // of the gap's centre, and the zapp is a foot wide.
-        zapp->setPosition({gapX - footWidth * 0.5f - footWidth * 0.25f, barrierY});
+        // In the middle of the gap, its top on the barrier's.
+        zapp->setPosition({steppedGapCentre(*this) - zappWidth * 0.5f, barrierY});
         playCue(*this, *zappSound);
     } else {
         zapp->setPosition(zappParking);

@@ -202,9 +202,12 @@ void switchScreenIfAsked(KWELFoot& game, const Asked& asked)
         switchFullscreen(game);
 }
 
+// Only a window is sized. A resize read in the frame that goes fullscreen
+// was the window's: it is kept (and saved) for the window, which comes back
+// at that size, and never laid on the screen.
 void sizeWindowIfAsked(KWELFoot& game, const Asked& asked)
 {
-    if (asked.resize)
+    if (asked.resize && !game.fullscreen)
         game.window->setSize({game.windowWidth, game.windowHeight});
 }
 

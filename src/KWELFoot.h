@@ -38,6 +38,10 @@ struct BarrierSway {
 // startRun (Start.cpp) gives most fields their first values; Start.cpp says
 // which ones the constructor sets instead, and why. restartGame starts each
 // game.
+//
+// The member functions are the game's named steps, and each rule lives in the
+// step it belongs to. The free functions after the class are the moves that
+// several steps make alike (Moves.cpp), or that one file's steps share.
 class KWELFoot {
 public:
     KWELFoot();
@@ -64,7 +68,9 @@ public:
     std::int32_t score;
     std::int32_t caught;
     std::int32_t record;
-    // A shared pointer by design, though the game object alone owns it.
+    // A shared pointer, made with make_shared, though the game object alone
+    // owns it and never hands it out: the object keeps the fields and types
+    // it was made with (docs/decisions.md).
     std::shared_ptr<sf::RenderWindow> window;
     // The foot's move in this frame, by footSpeed or none; 0 between frames.
     float stepY;
@@ -83,7 +89,8 @@ public:
     sf::Texture orthoticTexture;
     sf::Texture barbTexture;
     sf::Texture zappTexture;
-    // Shared pointers by design, though the game object alone owns them.
+    // Shared pointers, as the window is and for the same reason; the tests'
+    // helpers take the sprites as shared pointers.
     std::shared_ptr<sf::Sprite> background;
     std::shared_ptr<sf::Sprite> foot;
     std::shared_ptr<sf::Sprite> wornOrthotic;
@@ -122,7 +129,9 @@ public:
     std::uint32_t windowHeight;
 
     // The cues' sounds, owned by the game object alone: made with new by
-    // loadSounds and deleted by releaseSounds (AssetLoading.cpp), by design.
+    // loadSounds and deleted by releaseSounds (AssetLoading.cpp). Plain
+    // pointers because the object keeps the fields and types it was made with;
+    // the one delete comes after the voices have let go of the sounds.
     sf::SoundBuffer* startSound;
     sf::SoundBuffer* stepSound;
     sf::SoundBuffer* passSound;
@@ -145,10 +154,10 @@ public:
 
     // The barrier: each barb's drawn size, the gap between them, and where
     // it stands. `gapX` has two meanings. placeBarrier sets it to the gap's
-    // centre. A barrier step sets it half a foot left of the right barb, a
-    // quarter foot right of the centre; the edge push and the zapp's place
-    // are tuned to that (docs/decisions.md). `barrierY` is the barrier's top
-    // edge.
+    // centre. A barrier step sets it half a foot left of the right barb, half
+    // a gap less half a foot (25 pixels) right of the centre; the edge push
+    // and the zapp's place reckon the centre back from it (steppedGapCentre,
+    // Barrier.cpp; docs/decisions.md). `barrierY` is the barrier's top edge.
     float barbWidth;
     float barbHeight;
     float gapWidth;

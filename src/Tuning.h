@@ -74,7 +74,7 @@ inline constexpr float flyBackTop = 0.1f;
 
 // The barrier: a barb is a sixteenth of the field high, and the gap between
 // the two barbs a foot and a half wide. Each step rises and sways sideways:
-// six steps right, four left, over and over (before the sign is drawn). The
+// six steps right, four left, over and over (before the sign is chosen). The
 // sway happens to be as long as the rise; each tunes its own motion.
 inline constexpr std::uint32_t fieldHeightsPerBarb = 16;
 inline constexpr float gapWidthInFeet = 1.5f;

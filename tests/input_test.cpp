@@ -408,6 +408,53 @@ TEST_F(Input, CloseInTheFrameOfAResizeOrF11SavesTheSizeAndStaysClosed)
     EXPECT_EQ(folder.read("KWEL_Pebblor.CFG"), savedSettings(640, 960, 40));
 }
 
+// A resize read in the frame that switches the screen is the window's, kept
+// for it and saved, and never laid on the screen: the fullscreen window fills
+// the screen, and the window comes back at the size the player chose. The
+// tests' X server has a screen of 1920 x 1080.
+TEST_F(Input, AResizeInTheFrameOfF11IsKeptForTheWindowAndNeverSizesTheScreen)
+{
+    const sf::Vector2u screen(1920, 1080);
+    struct Row {
+        const char* name;
+        bool resizeFirst;
+        bool altEnter;
+    };
+    const Row rows[] = {
+        {"resize, then F11", true, false},
+        {"F11, then resize", false, false},
+        {"resize, then Alt+Enter", true, true},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        folder.remove("KWEL_Pebblor.CFG");
+        start();
+        const auto toggle = [&] { fake.keyEvent(row.altEnter ? Key::Enter : Key::F11, row.altEnter); };
+        if (row.resizeFirst)
+            fake.resize(320, 480);
+        toggle();
+        if (!row.resizeFirst)
+            fake.resize(320, 480);
+        frame();
+        ASSERT_TRUE(game->fullscreen);
+        EXPECT_EQ(game->window->getSize(), screen);
+        settle();
+        EXPECT_EQ(game->window->getSize(), screen);
+        EXPECT_EQ(folder.read("KWEL_Pebblor.CFG"), savedSettings(320, 480, 0));
+
+        // Back in the frame of the screen's own resize, as X11 reports it.
+        fake.resize(screen.x, screen.y);
+        toggle();
+        frame();
+        EXPECT_FALSE(game->fullscreen);
+        EXPECT_EQ(game->window->getSize(), sf::Vector2u(320, 480));
+        settle();
+        EXPECT_EQ(game->window->getSize(), sf::Vector2u(320, 480));
+        EXPECT_EQ(folder.read("KWEL_Pebblor.CFG"), savedSettings(320, 480, 0));
+        game.reset();
+    }
+}
+
 TEST_F(Input, BurstOfResizesSizesTheWindowOnceToTheLastSize)
 {
     start(FullSizeWindow);
