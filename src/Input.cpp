@@ -5,9 +5,10 @@
 namespace {
 
 // Keys count only while the game window has the focus: SPACE or ESC typed
-// into another program must not start or quit the game. The focus is asked
-// once for the keys read together, and a key only when its answer matters:
-// on X11 every question is a round trip to the X server.
+// into another program must not start or quit the game. On X11 every
+// question is a round trip to the X server, so the focus is asked once by
+// each of the frame's two readers of keys (the events, the foot's move), and
+// a key only when its answer matters.
 bool keyDown(bool focused, sf::Keyboard::Key key)
 {
     return focused && seam().isKeyPressed(key);
