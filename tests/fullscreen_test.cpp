@@ -103,6 +103,24 @@ TEST_F(Fullscreen, F11AndAltEnterFillTheScreenAndComeBackWithTheWindowsSizeKept)
     EXPECT_EQ(folder.read("KWEL_Pebblor.CFG"), savedSettings(320, 480, 0));
 }
 
+// SFML makes the window anew each way, without the old one's frame-rate
+// limit: unpaced, the game would take a core to itself. SFML cannot tell a
+// window's limit, so the seam tells each time the game asks for it, and the
+// game must ask once the new window is made, each way.
+TEST_F(Fullscreen, EachWindowMadeAnewIsPacedAgain)
+{
+    start();
+    fake.resize(320, 480);
+    settle();
+    std::vector<sf::Vector2u> pacedAt;
+    fake.onFrameRateLimit = [&] { pacedAt.push_back(game->window->getSize()); };
+    fake.keyEvent(Key::F11);
+    frame();
+    fake.keyEvent(Key::F11);
+    frame();
+    EXPECT_EQ(pacedAt, (std::vector<sf::Vector2u>{screen, {320, 480}}));
+}
+
 TEST_F(Fullscreen, TheWholeFieldIsDrawnInItsOwnShapeFramedAllRoundWithTheFloorInShadeBeyond)
 {
     start();
