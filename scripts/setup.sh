@@ -14,6 +14,8 @@
 #   setup.sh package   to build its Debian package;
 #   setup.sh windows   to cross-compile its Windows build;
 #   setup.sh bench     to measure it (make bench).
+# It fails, naming what to install, where it cannot set a task up: on other
+# systems it installs nothing.
 set -euo pipefail
 
 play_packages=(g++ cmake make libsfml-dev libx11-dev x11-utils)
@@ -57,16 +59,48 @@ bench) packages+=("${bench_packages[@]}") ;;
     ;;
 esac
 
+# Elsewhere nothing is installed. What playing and the quick loop need is
+# looked for (commands, and libraries through pkg-config); what the other
+# tasks need is known only by Debian's names, so they stop here.
 if ! command -v dpkg-query >/dev/null || ! command -v apt-get >/dev/null; then
-    echo "Not a Debian or Ubuntu system: please install these yourself (names as Debian gives them):" >&2
-    echo "  ${packages[*]}" >&2
-    echo "(a C++17 compiler, CMake 3.22 or later, Ninja, SFML 2.5, 2.6 or 3 with its development files, the X11" >&2
-    echo " development files; for the tests GoogleTest, with SFML 2 OpenAL's development files, PulseAudio with its" >&2
-    echo " tools (pactl, parec), Xvfb, xdotool, the XDAMAGE library," >&2
-    echo " the XTEST library, Python 3, ImageMagick, Tesseract, clang with its libFuzzer runtime and valgrind;" >&2
-    echo " for the Windows build MinGW-w64 with POSIX threads, zip and Debian's apt-get source; Wine," >&2
-    echo " apt-ftparchive and git to test it; debootstrap for the Debian chroots)" >&2
-    exit 0
+    task=${1:-play}
+    cannot="setup.sh $task: not Debian or Ubuntu, so it installs nothing here"
+    case "$task" in
+    play | dev) ;;
+    *)
+        echo "setup.sh $task: not Debian or Ubuntu, so it can neither install nor check anything here;" \
+            "install these yourself (Debian's names): ${packages[*]}" >&2
+        exit 1
+        ;;
+    esac
+    commands=(cmake make c++)
+    libraries=(sfml-graphics x11)
+    if [ "$task" = dev ]; then
+        commands+=(ninja Xvfb python3)
+        libraries+=(gtest)
+        # With SFML 2 the unit tests ask OpenAL whether a sound is still alive.
+        case "$(pkg-config --modversion sfml-graphics 2>/dev/null)" in 2.*) libraries+=(openal) ;; esac
+    fi
+    absent=()
+    for command in "${commands[@]}"; do
+        command -v "$command" >/dev/null || absent+=("$command")
+    done
+    if ! command -v pkg-config >/dev/null; then
+        absent+=("pkg-config (to find ${libraries[*]})")
+    else
+        for library in "${libraries[@]}"; do
+            if ! pkg-config --exists "$library"; then
+                case "$library" in
+                sfml-graphics) absent+=("SFML 2.5, 2.6 or 3 with its development files") ;;
+                *) absent+=("$library with its development files") ;;
+                esac
+            fi
+        done
+    fi
+    [ ${#absent[@]} -eq 0 ] && exit 0
+    list=$(printf '; %s' "${absent[@]}")
+    echo "$cannot; install these yourself: ${list#; }" >&2
+    exit 1
 fi
 
 missing=()

@@ -1,44 +1,9 @@
 #!/usr/bin/env bash
-# Sets up what is missing, builds the game and its tests and runs them all,
-# in six parts side by side, each building and then testing:
-#   1. every test on the plain build (build/test), among them a short session
-#      of the real game under valgrind's memcheck;
-#   2. the tests of the game's code again (the `unit` and `binary` labels),
-#      built with AddressSanitizer and UndefinedBehaviorSanitizer
-#      (build/asan), where any finding fails;
-#   3. the record file's reader under libFuzzer for 200,000 inputs at most
-#      (build/fuzz, built with clang);
-#   4. the Windows zip, cross-compiled by scripts/windows.sh (build/windows),
-#      then checked, its sources fetched from a repository of the test's own
-#      and the zip made again from two clones (`windows` label); it is played
-#      under Wine (`wine` label) once the other parts have ended;
-#   5. the game on SFML 3: built and its unit, binary, play and package tests
-#      run in a Debian sid chroot by scripts/chroot.sh;
-#   6. the package on Debian 13 (SFML 2.6): built and its test run in a
-#      Debian trixie chroot by scripts/chroot.sh.
-# A part that cannot run at all (its chroot cannot be made or its packages
-# installed, the Windows libraries' sources cannot be fetched) says why and
-# ends with 77: under CI (CI=true) that fails the test command, so that CI
-# never goes green without it; elsewhere, where a developer may be offline,
-# it is skipped with a warning.
-# The parts share the machine's cores rather than each asking for all of
-# them: each compiles with its share, a sixth of them rounded up, and runs
-# twice as many tests at once, as most tests wait on real time (games played
-# through X, the game under valgrind) more than on the processor. Every part
-# compiles at the lowest priority, so that the games played in real time are
-# not starved by the compilers. The Windows build
-# and the tests that build it again take only the time the others leave (they
-# run at the lowest priority), so that the tests that play in real time are
-# not slowed by them; the Wine tests play in real time too, so they wait for
-# the rest. Each part's output is shown once it has ended.
-# The tests get an X server of their own (Xvfb, 1920 x 1080) so that no
-# window or key press reaches the desktop, and sound goes to OpenAL's null
-# driver, or, for the cases that listen, to a sound server of each case's own
-# (PulseAudio) that records it; under Wine to OpenAL's wave writer for those
-# cases, and nowhere for the rest (no sound device at all). Extra arguments go to each
-# ctest run (for example -R Rules). Each part says how many tests it ran; with
-# a filter, a part whose tests it leaves out says so and passes, and the
-# command fails when no part ran any test.
+# The test command: sets up what is missing, then builds and tests six parts
+# side by side (the plain and sanitized builds, the fuzzer, the Windows zip,
+# the SFML 3 and Debian 13 chroots), the Wine tests after them, and says how
+# many tests each part ran. Extra arguments go to each ctest. What each part
+# covers, and how a part that cannot run is told apart: docs/testing.md.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 parts=6

@@ -6,24 +6,7 @@
 
 #include <algorithm>
 #include <iostream>
-#include <map>
 #include <string>
-
-namespace {
-
-// The score after a catch: 100 points for each of the first five, 150 for
-// the 6th to 15th, 50 more every ten catches after that.
-const std::map<std::int32_t, std::int32_t> scoreAfterCatch = {{1, 100},   {5, 500},   {6, 650},   {15, 2000},
-                                                              {16, 2200}, {25, 4000}, {26, 4250}, {35, 6500},
-                                                              {36, 6800}, {45, 9500}};
-
-// The barrier's step interval after a catch: 0.1 s shorter at every fifth,
-// down to 0.1 s.
-const std::map<std::int32_t, float> intervalAfterCatch = {
-    {1, 1.0f},  {4, 1.0f},  {5, 0.9f},  {9, 0.9f},  {10, 0.8f}, {15, 0.7f}, {20, 0.6f},
-    {25, 0.5f}, {30, 0.4f}, {35, 0.3f}, {40, 0.2f}, {44, 0.2f}, {45, 0.1f}};
-
-} // namespace
 
 using WholeGame = GameTest;
 
@@ -45,20 +28,17 @@ TEST_F(WholeGame, AutopilotPlaysAGameToItsEndAndEverythingAddsUp)
         frame();
         for (std::size_t i = cuesBefore; i < fake.cues.size(); ++i)
             hits += fake.cues[i] == game->hitSound;
-        ASSERT_GE(game->score, lastScore);
-        lastScore = game->score;
-        if (game->caught == caughtBefore)
+        // Only a catch scores; what each scores is the rules' tests' to check.
+        if (game->caught == caughtBefore) {
+            ASSERT_EQ(game->score, lastScore);
             continue;
+        }
+        ASSERT_GT(game->score, lastScore);
+        lastScore = game->score;
 
         const std::int32_t caught = game->caught;
         SCOPED_TRACE(testing::Message() << "catch " << caught);
         ASSERT_EQ(caught, caughtBefore + 1);
-        if (const auto score = scoreAfterCatch.find(caught); score != scoreAfterCatch.end()) {
-            EXPECT_EQ(game->score, score->second);
-        }
-        if (const auto interval = intervalAfterCatch.find(caught); interval != intervalAfterCatch.end()) {
-            EXPECT_NEAR(game->stepInterval, interval->second, 1e-6);
-        }
         EXPECT_EQ(game->zappArmed, caught >= 5);
         EXPECT_EQ(game->wornOrthotic->getColor(), expectedPalette[(caught - 1) % 10]);
         EXPECT_EQ(game->targetOrthotic->getColor(), expectedPalette[caught % 10]);

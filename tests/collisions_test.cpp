@@ -256,63 +256,53 @@ TEST_F(Rules, CatchesPutBarrierAndTargetInTurnInTheThreeColumns)
     }
 }
 
-TEST_F(Rules, PointsGrowEveryTenCatchesWith500After400)
+// A game's catches one after another, each row a catch: the points it
+// scores (100 for each of the first five, 150 for the 6th to 15th, 50 more
+// every ten catches after that up to 400, then 500), and after it the
+// barrier's step interval (0.1 s shorter at every fifth, down to 0.1 s), the
+// lives (one back at every fifth, shown in red) and the zapp, armed by the
+// fifth.
+TEST_F(Rules, CatchesScoreSpeedUpTheBarrierAndGiveLivesByTheTable)
 {
     struct Row {
-        std::int32_t caughtBefore;
+        std::int32_t catchNumber;
         std::int32_t points;
+        float interval;
+        std::int32_t lives;
     };
-    const Row rows[] = {{0, 100},  {4, 100},  {5, 150},  {14, 150}, {15, 200},  {24, 200},
-                        {25, 250}, {34, 250}, {35, 300}, {44, 300}, {45, 350},  {54, 350},
-                        {55, 400}, {64, 400}, {65, 500}, {66, 500}, {1000, 500}};
+    const Row rows[] = {
+        {1, 100, 1.0f, 5},   {4, 100, 1.0f, 5},   {5, 100, 0.9f, 6},   {6, 150, 0.9f, 6},
+        {9, 150, 0.9f, 6},   {10, 150, 0.8f, 7},  {15, 150, 0.7f, 8},  {16, 200, 0.7f, 8},
+        {20, 200, 0.6f, 9},  {25, 200, 0.5f, 10}, {26, 250, 0.5f, 10}, {30, 250, 0.4f, 11},
+        {35, 250, 0.3f, 12}, {36, 300, 0.3f, 12}, {40, 300, 0.2f, 13}, {44, 300, 0.2f, 13},
+        {45, 300, 0.1f, 14}, {46, 350, 0.1f, 14}, {50, 350, 0.1f, 15}, {55, 350, 0.1f, 16},
+        {56, 400, 0.1f, 16}, {65, 400, 0.1f, 18}, {66, 500, 0.1f, 18}, {67, 500, 0.1f, 18},
+    };
     for (const Row& row : rows) {
-        EXPECT_EQ(catchPoints(row.caughtBefore), row.points) << row.caughtBefore;
-        game->caught = row.caughtBefore;
-        game->score = 1000;
-        catchOne();
-        EXPECT_EQ(game->score, 1000 + row.points) << row.caughtBefore;
-    }
-}
-
-TEST_F(Rules, EveryFifthCatchSpeedsUpAndGivesALifeTheFifthArmsTheZapp)
-{
-    for (int catches = 1; catches <= 4; ++catches)
-        catchOne();
-    EXPECT_FALSE(game->zappArmed);
-    EXPECT_EQ(game->lives, 5);
-
-    catchOne();
-    EXPECT_EQ(game->score, 500);
-    EXPECT_TRUE(game->zappArmed);
-    EXPECT_FLOAT_EQ(game->stepInterval, 0.9f);
-    EXPECT_EQ(game->lives, 6);
-    EXPECT_EQ(game->livesText.getString().toAnsiString(), "Lives:6");
-    EXPECT_EQ(game->livesText.getFillColor(), sf::Color::Red);
-
-    catchOne();
-    EXPECT_EQ(game->score, 650);
-    EXPECT_EQ(game->lives, 6);
-    EXPECT_EQ(game->livesText.getFillColor(), sf::Color::Cyan);
-
-    const float expected[] = {0.8f, 0.7f, 0.6f, 0.5f, 0.4f, 0.3f, 0.2f, 0.1f, 0.1f, 0.1f};
-    for (float interval : expected) {
-        while (game->caught % 5 != 0 || game->caught == 5)
+        while (game->caught < row.catchNumber - 1)
             catchOne();
-        SCOPED_TRACE(game->caught);
-        EXPECT_NEAR(game->stepInterval, interval, 1e-6);
+        SCOPED_TRACE(row.catchNumber);
+        const std::int32_t before = game->score;
         catchOne();
+        ASSERT_EQ(game->caught, row.catchNumber);
+        EXPECT_EQ(game->score - before, row.points);
+        // The floor is met exactly, not by a rounding error short of it.
+        if (row.interval == 0.1f)
+            EXPECT_EQ(game->stepInterval, 0.1f);
+        else
+            EXPECT_NEAR(game->stepInterval, row.interval, 1e-6);
+        EXPECT_EQ(game->lives, row.lives);
+        EXPECT_EQ(game->livesText.getString().toAnsiString(), "Lives:" + std::to_string(row.lives));
+        EXPECT_EQ(game->livesText.getFillColor(),
+                  row.catchNumber % 5 == 0 ? sf::Color::Red : sf::Color::Cyan);
+        EXPECT_EQ(game->zappArmed, row.catchNumber >= 5);
     }
-    EXPECT_EQ(game->caught, 56);
-}
 
-TEST_F(Rules, IntervalLandsExactlyOnItsFloorAtTheFortyFifthCatch)
-{
-    for (int catches = 1; catches <= 44; ++catches)
-        catchOne();
-    EXPECT_GT(game->stepInterval, 0.1f);
+    // However long the game, a catch scores 500.
+    game->caught = 1000;
+    const std::int32_t before = game->score;
     catchOne();
-    EXPECT_EQ(game->stepInterval, 0.1f);
-    EXPECT_EQ(game->lives, 5 + 9);
+    EXPECT_EQ(game->score - before, 500);
 }
 
 TEST_F(Rules, TintsFollowTheWholePaletteInPairsOverTwoRounds)

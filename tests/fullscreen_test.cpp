@@ -4,9 +4,7 @@
 // second press brings the window back as it was. The record file keeps the
 // window's size.
 
-#include "FullscreenFrame.h"
 #include "GameTest.h"
-#include "Layout.h"
 #include "SfmlTestCompat.h"
 
 #include <SFML/Graphics/Image.hpp>
@@ -103,6 +101,24 @@ TEST_F(Fullscreen, F11AndAltEnterFillTheScreenAndComeBackWithTheWindowsSizeKept)
     EXPECT_EQ(folder.read("KWEL_Pebblor.CFG"), savedSettings(320, 480, 0));
 }
 
+// SFML makes the window anew each way, without the old one's frame-rate
+// limit: unpaced, the game would take a core to itself. SFML cannot tell a
+// window's limit, so the seam tells each time the game asks for it, and the
+// game must ask once the new window is made, each way.
+TEST_F(Fullscreen, EachWindowMadeAnewIsPacedAgain)
+{
+    start();
+    fake.resize(320, 480);
+    settle();
+    std::vector<sf::Vector2u> pacedAt;
+    fake.onFrameRateLimit = [&] { pacedAt.push_back(game->window->getSize()); };
+    fake.keyEvent(Key::F11);
+    frame();
+    fake.keyEvent(Key::F11);
+    frame();
+    EXPECT_EQ(pacedAt, (std::vector<sf::Vector2u>{screen, {320, 480}}));
+}
+
 TEST_F(Fullscreen, TheWholeFieldIsDrawnInItsOwnShapeFramedAllRoundWithTheFloorInShadeBeyond)
 {
     start();
@@ -128,8 +144,9 @@ TEST_F(Fullscreen, TheWholeFieldIsDrawnInItsOwnShapeFramedAllRoundWithTheFloorIn
     // steel frame: grey where the floor is brown and the mat beige, and
     // lighter than the HUD's band in shade, so that the barrier ends under
     // it and no floor meets the field. (Its edges, inside and out, are a
-    // line of near black.)
-    const float frame = layout::frameWidth() * scale;
+    // line of near black.) It is 23.2 pixels of the field wide
+    // (docs/decisions.md), 29 on this screen.
+    const float frame = 23.2f * scale;
     const auto steel = [&](float x, float y) {
         const sf::Color c = sfml::pixel(dressed, static_cast<unsigned>(x), static_cast<unsigned>(y));
         const int most = std::max({c.r, c.g, c.b});
@@ -158,9 +175,12 @@ TEST_F(Fullscreen, TheWholeFieldIsDrawnInItsOwnShapeFramedAllRoundWithTheFloorIn
     // field next to the frame, so that the lit field stands out, and darker
     // still at the screen's edges.
     const sf::Image floor = game->backgroundTexture.copyToImage();
-    const float beyond = frame + layout::frameShadowWidth * scale;
-    const double frameShade = layout::surroundingsFrameShade.r / 255.0;
-    const double edgeShade = layout::surroundingsEdgeShade.r / 255.0;
+    // The frame's shadow is 8 pixels of the field wide, and the floor is
+    // shaded to 96/255 of its light next to the frame and 48/255 at the
+    // screen's edges (docs/decisions.md).
+    const float beyond = frame + 8 * scale;
+    const double frameShade = 96 / 255.0;
+    const double edgeShade = 48 / 255.0;
     long compared = 0, matching = 0;
     std::vector<double> nextToTheFrame, atTheEdges;
     for (unsigned y = 3; y < screen.y; y += 7) {

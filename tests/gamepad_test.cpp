@@ -48,6 +48,15 @@ TEST_F(Gamepad, StickAndDpadMoveTheFootAsTheArrowsDoPastADeadZone)
         {"stick right", {{Axis::X, 100}}, {}, {3, 0}},
         {"stick within the dead zone", {{Axis::X, 49}, {Axis::Y, -49}}, {}, {0, 0}},
         {"stick just past it", {{Axis::X, 51}}, {}, {3, 0}},
+        // Pushed as far as the dead zone, not further, a pad moves nothing.
+        {"stick and D-pad at the dead zone, up and right",
+         {{Axis::X, 50}, {Axis::Y, -50}, {Axis::PovX, 50}, {Axis::PovY, -50}},
+         {},
+         {0, 0}},
+        {"stick and D-pad at the dead zone, down and left",
+         {{Axis::X, -50}, {Axis::Y, 50}, {Axis::PovX, -50}, {Axis::PovY, 50}},
+         {},
+         {0, 0}},
         {"stick up and right: up first", {{Axis::X, 100}, {Axis::Y, -100}}, {}, {0, -3}},
         {"D-pad up", {{Axis::PovY, -100}}, {}, {0, -3}},
         {"D-pad down", {{Axis::PovY, 100}}, {}, {0, 3}},
@@ -152,6 +161,17 @@ TEST_F(Gamepad, APadPulledOutDuringAGamePausesItUntilThePlayerPlaysOn)
         EXPECT_FALSE(game->paused);
         game.reset();
     }
+
+    // Pulled out while the player has paused the game: it stays paused.
+    start();
+    fake.connectPad(pad);
+    press(0);
+    tap(Key::P);
+    ASSERT_TRUE(game->paused);
+    fake.disconnectPad(pad);
+    frame();
+    EXPECT_TRUE(game->paused);
+    game.reset();
 
     // Pulled out with no game running: nothing to pause, nothing waits.
     start();

@@ -298,6 +298,15 @@ TEST(SettingsFileAsThePlayerMadeIt, ASaveKeepsLinksModesOwnersAndReadOnlyFiles)
              giveOthers(folder.path(record));
          },
          false, false, resized, 0640, "", ""},
+        // The bits beyond the permissions are the player's too, though a
+        // change of owner clears set-group-ID on a file its group may run.
+        {"a file of another owner and group, set-group-ID and sticky",
+         [&](const PlayFolder& folder) {
+             folder.write(record, before);
+             giveOthers(folder.path(record));
+             fs::permissions(folder.path(record), static_cast<fs::perms>(03750));
+         },
+         false, false, resized, 03750, "", ""},
         {"a link to a file in another folder",
          [&](const PlayFolder& folder) {
              fs::create_directory(folder.path("shared"));

@@ -643,19 +643,6 @@ def case_p_held_pauses_once(play):
         wait_for(lambda: game.look(window), lambda screen: not notice_shown(screen), DEADLINE, "the pause notice gone")
 
 
-def cpu_per_second(pid, seconds=2.0):
-    """The share of one core a process used over a few seconds, all its threads together."""
-
-    def cpu():
-        with open(f"/proc/{pid}/stat") as f:
-            fields = f.read().rsplit(")", 1)[1].split()
-        return (int(fields[11]) + int(fields[12])) / os.sysconf("SC_CLK_TCK")
-
-    began, used = time.monotonic(), cpu()
-    time.sleep(seconds)
-    return (cpu() - used) / (time.monotonic() - began)
-
-
 def fullscreen_and_back(play, window_manager, switch):
     with play(window_manager=window_manager) as game:
         window = game.find_window()
@@ -712,10 +699,9 @@ def fullscreen_and_back(play, window_manager, switch):
         window = game.find_window()
         wait_for(lambda: game.look(window), lambda s: hud_and_no_notice(s, (0, 0, 320, 480)), DEADLINE,
                  "the running game, stretched over the window again")
-        # Unpaced, the game would take a core or more to itself.
-        cpu = cpu_per_second(game.process.pid)
-        check(cpu < 0.6, f"back in its window the game takes {cpu:.2f} of a core: its frames are not paced")
-        print(f"back at {back}, {cpu:.2f} of a core")
+        # That each window made anew is paced again is Fullscreen.EachWindowMadeAnewIsPacedAgain's to check, and
+        # what the game costs the bench's (bench/README.md).
+        print(f"back at {back}")
         check(game.settings() == saved, f"the record file holds {game.settings()!r}, not {saved!r}")
 
 
@@ -733,8 +719,7 @@ def alt_enter(game):
 
 def case_fullscreen_and_back(play):
     """F11 in a game: the field fills the screen's height but for its frame all round, the floor carries on in shade
-    beyond it and the game runs on; F11 again: the window as it was, paced at 60 frames a second, and the record
-    file keeps its size."""
+    beyond it and the game runs on; F11 again: the window as it was, and the record file keeps its size."""
     fullscreen_and_back(play, None, f11)
 
 

@@ -46,6 +46,9 @@ public:
     // starts anew, keeping its memory, so a long run allocates nothing here.
     std::vector<GameEvent> events;
     unsigned frameLimit = 0;
+    // Called whenever the game asks for the frame-rate limit, as it does to
+    // set it on each window it makes.
+    std::function<void()> onFrameRateLimit;
     sf::Time frameTime = sf::microseconds(16667);
 
     // Every cue started, in order, unless `onCue` takes them.
@@ -122,7 +125,12 @@ public:
     void stopCues() override;
     void releaseCues() override;
     void warningBox(const char* caption, const char* text) override { boxes.push_back({caption, text}); }
-    unsigned frameRateLimit() override { return frameLimit; }
+    unsigned frameRateLimit() override
+    {
+        if (onFrameRateLimit)
+            onFrameRateLimit();
+        return frameLimit;
+    }
     void beforeDisplay(const sf::RenderWindow& window) override;
 
 private:
