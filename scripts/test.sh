@@ -144,13 +144,16 @@ if [ -e "$logs/zip" ]; then
     (cd "$root" && ctest --preset wine "$@") 2>&1 | tee "$logs/wine" || status=$?
     [ "$status" -eq 0 ] || failed+=("Windows zip under Wine")
     say_tests_run "Windows zip under Wine" "$logs/wine" "$status"
-    undetermined "$root/build/windows/game"
+    undetermined "$root/build/windows/game" | tee -a "$logs/wine"
     echo "=== Windows zip under Wine took $((SECONDS - started)) s"
 else
     echo "=== Windows zip under Wine: not run, as no zip was made"
 fi
 
-echo "=== $ran tests run in all"
+# Undetermined cases pass no fault off: each is a skip that says above which
+# check it could not make; their count stands here, where it is seen.
+undetermined_cases=$(cat "$logs"/* | grep -c " UNDETERMINED after " || true)
+echo "=== $ran tests run in all, $undetermined_cases of them undetermined (shown as skipped, each with its reason above)"
 if [ -n "$filter" ] && [ "$ran" -eq 0 ]; then
     failed+=("no part ran a test: $filter picks none")
 fi
