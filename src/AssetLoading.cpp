@@ -97,6 +97,9 @@ void KWELFoot::showMissingFiles()
     errorText.setCharacterSize(layout::hudCharacterSize);
     errorText.setFillColor(hudColour);
     errorText.setPosition({layout::missingFilesX, layout::missingFilesY});
+    // Nothing has been drawn yet, but a new window's buffer holds whatever
+    // the driver left in it: the notice stands on the game's black.
+    window->clear();
     window->draw(errorText);
     seam().beforeDisplay(*window);
     window->display();

@@ -77,6 +77,9 @@ void KWELFoot::restartGame()
     sendFootHome(*this);
     wornOrthotic->setColor(sf::Color::Transparent);
 
+    // Its own picture again, keeping its rectangle, so a restart changes
+    // only its tint: Magenta, the palette's first, which the first catch
+    // gives the worn insole.
     targetOrthotic->setTexture(orthoticTexture);
     targetOrthotic->setColor(sf::Color::Magenta);
 

@@ -429,6 +429,25 @@ TEST_F(MissingAssets, MissingPictureShowsTheNoticeForFiveSecondsThenCloses)
     EXPECT_EQ(cyanOutside, 0);
 }
 
+// A window's buffer holds what a driver left there until it is cleared.
+TEST_F(MissingAssets, TheNoticeStandsOnBlackWhateverTheWindowHeldBefore)
+{
+    start(FullSizeWindow);
+    sf::Image shown;
+    keepEachFrameIn(shown);
+    game->window->clear(sf::Color::Red);
+    game->showMissingFiles();
+
+    long red = 0;
+    for (unsigned y = 0; y < 800; ++y)
+        for (unsigned x = 0; x < 500; ++x) {
+            const sf::Color c = sfml::pixel(shown, x, y);
+            red += c.r > 128 && c.g < 100 && c.b < 100;
+        }
+    EXPECT_EQ(red, 0) << "the notice is drawn over what the window held";
+    EXPECT_EQ(sfml::pixel(shown, 10, 10), sf::Color::Black);
+}
+
 TEST_F(MissingAssets, TheNoticeEndsAfterFiveSecondsThoughTheProcessClockCannotBeRead)
 {
     folder.remove("resources/img/KWEL_zappimg.png");
