@@ -1,9 +1,8 @@
 #!/usr/bin/env bash
-# The test command: sets up what is missing, then builds and tests six parts
-# side by side (the plain and sanitized builds, the fuzzer, the Windows zip,
-# the SFML 3 and Debian 13 chroots), the Wine tests after them, and says how
-# many tests each part ran. Extra arguments go to each ctest. What each part
-# covers, and how a part that cannot run is told apart: docs/testing.md.
+# The test command: sets up what is missing, then builds and tests its parts
+# side by side, the Wine tests after them, and says how many tests each part
+# ran. Extra arguments go to each ctest. The parts, what each covers, and how
+# a part that cannot run is told apart: docs/testing.md.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 parts=6
