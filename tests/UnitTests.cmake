@@ -37,8 +37,11 @@ function(kwel_add_unit_test name)
 endfunction()
 
 set(kwel_alone ${kwel_alone_tests} ${kwel_long_tests})
+# A test alone in its process that could not check anything here (a disk of
+# its own needs root) says so as a skip, never as a pass.
 foreach(kwel_test IN LISTS kwel_alone)
     kwel_add_unit_test(${kwel_test} ${kwel_test})
+    set_tests_properties(${kwel_test} PROPERTIES SKIP_REGULAR_EXPRESSION "\\[  SKIPPED \\]")
 endforeach()
 
 # The list reads <testsuite name="Suite"> then a <testcase name="Case" ...

@@ -8,6 +8,10 @@
 # Usage: cannot_run_test.sh
 set -euo pipefail
 if [ "$(id -u)" -ne 0 ]; then
+    if ! sudo -n true 2>/dev/null; then
+        echo "cannot run: a network namespace needs root, and sudo asks for a password or is missing"
+        exit 77
+    fi
     exec sudo "$0" "$@"
 fi
 

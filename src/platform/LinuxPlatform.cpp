@@ -111,9 +111,23 @@ std::FILE* streamOn(int descriptor)
     return file;
 }
 
-bool syncToDisk(std::FILE* file)
+// A write or a cut by a player without the right to set them clears the
+// file's set-user-ID and set-group-ID bits: they go on again once the file
+// holds its new lines.
+void modeAgain(std::FILE* file, const platform::Rewrite& rewrite)
 {
-    return std::fflush(file) == 0 && fsync(fileno(file)) == 0;
+    if ((rewrite.mode & (S_ISUID | S_ISGID)) != 0)
+        fchmod(fileno(file), static_cast<mode_t>(rewrite.mode));
+}
+
+// The new lines flushed, with the old mode on again, and kept through a
+// power cut.
+bool syncToDisk(std::FILE* file, const platform::Rewrite& rewrite)
+{
+    if (std::fflush(file) != 0)
+        return false;
+    modeAgain(file, rewrite);
+    return fsync(fileno(file)) == 0;
 }
 
 // Makes the new name of a file renamed into `folder` survive a power cut.
@@ -208,6 +222,7 @@ std::FILE* platform::beginRewrite(const std::string& path, Rewrite& rewrite)
 {
     detail::followLinks(path, rewrite.target);
     rewrite.temporary.clear();
+    rewrite.mode = 0;
     const char* target = rewrite.target.c_str();
     struct stat old {};
     if (stat(target, &old) != 0) {
@@ -220,6 +235,7 @@ std::FILE* platform::beginRewrite(const std::string& path, Rewrite& rewrite)
     // written directly; so does anything that is no plain file.
     if (!S_ISREG(old.st_mode) || faccessat(AT_FDCWD, target, W_OK, AT_EACCESS) != 0)
         return nullptr;
+    rewrite.mode = old.st_mode & 07777;
 
     // The file under more than one name is written in place, so that every
     // name sees the new content.
@@ -252,12 +268,14 @@ platform::Saved platform::finishRewrite(std::FILE* file, bool written, const Rew
         if (!written)
             __fpurge(file);
         const bool done = written && std::fflush(file) == 0 && endInPlace(fileno(file), ftello(file));
+        if (done)
+            modeAgain(file, rewrite);
         std::fclose(file);
         return done ? Saved::Done : Saved::Dropped;
     }
     bool replaced = false;
     bool copied = false;
-    if (written && syncToDisk(file)) {
+    if (written && syncToDisk(file, rewrite)) {
         replaced = std::rename(rewrite.temporary.c_str(), rewrite.target.c_str()) == 0;
         if (replaced)
             syncFolder(folderOf(rewrite.target));

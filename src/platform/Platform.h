@@ -42,6 +42,9 @@ struct Rewrite {
     // The new file beside `target` that replaces it at the end; empty when
     // `target` is written in place.
     std::string temporary;
+    // The old file's mode, put on again once the new lines are written: a
+    // write clears set-user-ID and set-group-ID (0 for a first save).
+    unsigned mode = 0;
 };
 
 // How a save ended. `Waiting` happens on Windows only: another program (a
