@@ -354,6 +354,16 @@ TEST(SettingsFileAsThePlayerMadeIt, ASaveKeepsLinksModesOwnersAndReadOnlyFiles)
              givePlayer(folder.path(record));
          },
          true, true, before, 0444, "", ""},
+        // A write by a player (not by root) clears set-user-ID and
+        // set-group-ID; the player's file keeps them all the same.
+        {"the player's own file, set-user-ID and set-group-ID",
+         [&](const PlayFolder& folder) {
+             givePlayer(folder.path("."));
+             plainFile(0640, before)(folder);
+             givePlayer(folder.path(record));
+             fs::permissions(folder.path(record), static_cast<fs::perms>(06750));
+         },
+         true, false, resized, 06750, "", ""},
         {"a file of another owner in a group the player is in",
          [&](const PlayFolder& folder) {
              givePlayer(folder.path("."));
