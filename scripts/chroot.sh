@@ -134,9 +134,13 @@ echo "$release: SFML $(in_chroot dpkg-query -W -f='${Version}' libsfml-dev), $(i
 # It compiles at the lowest priority, as the test command's other parts do,
 # so that games played in real time beside it are not starved.
 # KWEL_CHROOT_KEEP_BUILD=1 builds on the last run's build instead, for runs
-# of the same clone one after another (scripts/flakes.sh).
-if [ "${KWEL_CHROOT_KEEP_BUILD:-}" != 1 ]; then
+# of the same clone one after another (scripts/flakes.sh), but only when that
+# build was this clone's at this commit: built on another clone's, whose files
+# are newer, it would keep their objects and link a mixture.
+built_from="$root $(git -C "$root" rev-parse HEAD 2>/dev/null || echo unknown)"
+if [ "${KWEL_CHROOT_KEEP_BUILD:-}" != 1 ] || [ "$(cat "$chroot_dir/build/kwel-built-from" 2>/dev/null)" != "$built_from" ]; then
     in_chroot sh -c 'rm -rf /build && mkdir /build'
+    echo "$built_from" >"$chroot_dir/build/kwel-built-from"
 fi
 in_chroot env CCACHE_DIR=/root/.ccache CCACHE_BASEDIR=/src CCACHE_MAXSIZE=2G \
     sh -c "cd /src && cmake --preset dev -B /build >/dev/null && nice -n 19 cmake --build /build -j $build_jobs"

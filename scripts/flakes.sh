@@ -8,6 +8,8 @@
 #
 # Usage: flakes.sh [RUNS]   (20 by default)
 #
+# KWEL_FLAKE_PARTS picks the parts ("linux wine sid" unless set).
+#
 # Every run of the tests, and two busy loops beside them, are held to the
 # same two cores (KWEL_FLAKE_CORES, 0,1 by default), as on the two-core
 # machines the game is tested on, however many this one has. The output of
@@ -16,6 +18,10 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 runs=${1:-20}
 cores=${KWEL_FLAKE_CORES:-0,1}
+read -r -a parts <<<"${KWEL_FLAKE_PARTS:-linux wine sid}"
+has_part() {
+    [[ " ${parts[*]} " == *" $1 "* ]]
+}
 
 "$root/scripts/setup.sh" test
 
@@ -27,11 +33,18 @@ git clone -q "$root" "$clone"
 echo "flakes: $runs runs of $(git -C "$clone" log -1 --format='%h %s'), on cores $cores; logs in $logs"
 
 # Built as the test command builds them, before the load starts; the sid
-# part's runs then use its chroot's build as it is.
+# part's runs then build on its chroot's build (anew if another clone used
+# the chroot in between).
 export ALSOFT_DRIVERS=null
-(cd "$clone" && cmake --preset dev >/dev/null && cmake --build --preset dev >/dev/null)
-"$clone/scripts/windows.sh" >"$logs/windows-build.log" 2>&1
-"$clone/scripts/chroot.sh" sid '^binary$' -R '^binary_opens' >"$logs/sid-build.log" 2>&1
+if has_part linux; then
+    (cd "$clone" && cmake --preset dev >/dev/null && cmake --build --preset dev >/dev/null)
+fi
+if has_part wine; then
+    "$clone/scripts/windows.sh" >"$logs/windows-build.log" 2>&1
+fi
+if has_part sid; then
+    KWEL_CHROOT_KEEP_BUILD=1 "$clone/scripts/chroot.sh" sid '^binary$' -R '^binary_opens' >"$logs/sid-build.log" 2>&1
+fi
 
 busy=()
 for _ in 1 2; do
@@ -57,7 +70,7 @@ results=$work/results
 : >"$results"
 for ((run = 1; run <= runs; run++)); do
     started=$SECONDS
-    for part in linux wine sid; do
+    for part in "${parts[@]}"; do
         log=$logs/$part-$run.log
         case $part in
         linux) (cd "$clone/build/test" && held ctest -j 2 -L '^(play|binary)$') >"$log" 2>&1 || true ;;
