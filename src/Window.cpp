@@ -129,7 +129,11 @@ void fitView(KWELFoot& game, sf::Vector2u size)
 sf::Vector2i centredWindowPosition(unsigned desktopWidth, unsigned desktopHeight, unsigned width,
                                    unsigned height)
 {
-    const std::uint32_t x = desktopWidth / 2 - width / 2;
-    const std::uint32_t y = desktopHeight / 2 - height / 2;
-    return {static_cast<std::int32_t>(x), static_cast<std::int32_t>(y)};
+    // Each size halved on its own, as whole pixels; a window larger than the
+    // desktop starts above or left of it, in signed arithmetic.
+    const auto offset = [](unsigned outer, unsigned inner) {
+        return static_cast<std::int32_t>(static_cast<std::int64_t>(outer / 2) -
+                                         static_cast<std::int64_t>(inner / 2));
+    };
+    return {offset(desktopWidth, width), offset(desktopHeight, height)};
 }
