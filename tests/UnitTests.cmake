@@ -67,4 +67,8 @@ foreach(kwel_file IN LISTS kwel_files)
     list(REMOVE_DUPLICATES kwel_suites_of_${kwel_file})
     list(JOIN kwel_suites_of_${kwel_file} "," kwel_suites)
     kwel_add_unit_test("${kwel_file}:${kwel_suites}" ${kwel_tests_of_${kwel_file}})
+    # A skip among a file's tests would pass as the file's pass: a test that
+    # can skip runs alone (kwel_alone_tests), where it shows as skipped.
+    set_tests_properties("${kwel_file}:${kwel_suites}" PROPERTIES
+        FAIL_REGULAR_EXPRESSION "\\[==========\\] 0 tests from;\\[  SKIPPED \\]")
 endforeach()
