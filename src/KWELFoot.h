@@ -220,9 +220,9 @@ public:
     BarrierSway barrierSway;
 };
 
-// Where a window of the given size stands when centred on the desktop.
-// Halvings are unsigned and the differences wrap, so a desktop smaller than
-// the window gives negative coordinates.
+// Where a window of the given size stands when centred on the desktop: each
+// size halved in whole pixels, so a desktop smaller than the window gives
+// negative coordinates.
 sf::Vector2i centredWindowPosition(unsigned desktopWidth, unsigned desktopHeight, unsigned width,
                                    unsigned height);
 
