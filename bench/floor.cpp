@@ -31,7 +31,6 @@
 #include <deque>
 #include <optional>
 #include <string>
-#include <utility>
 #include <vector>
 
 namespace {
@@ -100,23 +99,8 @@ float dressFullscreen(Scene& scene, sf::Vector2u screen)
                             size.y * perPixel.y};
     scene.screenView = sf::View(sf::FloatRect({edges.left, edges.top}, {edges.width, edges.height}));
 
-    const auto copies = [](float from, float length, float step) {
-        return std::pair(static_cast<int>(std::floor(from / step)),
-                         static_cast<int>(std::ceil((from + length) / step)) - 1);
-    };
-    const auto [left, right] = copies(edges.left, edges.width, field.x);
-    const auto [top, bottom] = copies(edges.top, edges.height, field.y);
-    for (int row = top; row <= bottom; ++row) {
-        for (int column = left; column <= right; ++column) {
-            if (row == 0 && column == 0)
-                continue;
-            const bool upsideDown = row % 2 != 0;
-            const layout::Box copy{field.x * static_cast<float>(column),
-                                   field.y * static_cast<float>(upsideDown ? row + 1 : row), field.x,
-                                   upsideDown ? -field.y : field.y};
-            place(scene.surroundings, scene.background, copy);
-        }
-    }
+    for (const layout::Box& copy : layout::surroundingCopies(edges, field))
+        place(scene.surroundings, scene.background, copy);
     scene.frame = layout::fullscreenFrame(edges);
     return shown.height / field.y;
 }

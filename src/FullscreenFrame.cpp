@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <utility>
 
 namespace {
 
@@ -126,4 +127,26 @@ std::vector<sf::Vertex> layout::fullscreenFrame(const Box& screen)
             disc(centre - sf::Vector2f(0.7f, 0.7f), boltRadius * 0.35f, sf::Color(228, 233, 238));
         }
     return triangles;
+}
+
+std::vector<layout::Box> layout::surroundingCopies(const Box& screen, sf::Vector2f field)
+{
+    const auto copies = [](float from, float length, float size) {
+        return std::pair(static_cast<int>(std::floor(from / size)),
+                         static_cast<int>(std::ceil((from + length) / size)) - 1);
+    };
+    const auto [left, right] = copies(screen.left, screen.width, field.x);
+    const auto [top, bottom] = copies(screen.top, screen.height, field.y);
+    std::vector<Box> boxes;
+    for (int row = top; row <= bottom; ++row) {
+        for (int column = left; column <= right; ++column) {
+            if (row == 0 && column == 0)
+                continue;
+            const bool upsideDown = row % 2 != 0;
+            boxes.push_back({field.x * static_cast<float>(column),
+                             field.y * static_cast<float>(upsideDown ? row + 1 : row), field.x,
+                             upsideDown ? -field.y : field.y});
+        }
+    }
+    return boxes;
 }

@@ -25,6 +25,14 @@ inline constexpr float frameShadowWidth = 8;
 inline const sf::Color surroundingsFrameShade(96, 96, 96);
 inline const sf::Color surroundingsEdgeShade(48, 48, 48);
 
+// The copies of the background laid round the field until they cover
+// `screen` (where the screen's edges lie, in pixels of the field), each as
+// the box it is drawn in. Those in the rows above and below the field are
+// upside down, a negative height drawn up from the box's top edge, so that
+// the floor goes on from the field's top and the mat's border from its
+// bottom.
+std::vector<Box> surroundingCopies(const Box& screen, sf::Vector2f field);
+
 // The triangles drawn over the floor beside the field, back to front: the
 // floor's shade, the frame's shadow, the frame and its bolts. `screen` is
 // where the screen's edges lie, in pixels of the field at its scale.

@@ -8,7 +8,6 @@
 #include "SetupSteps.h"
 
 #include <cmath>
-#include <utility>
 
 namespace {
 
@@ -30,31 +29,17 @@ void setUpWindow(KWELFoot& game)
 // The screen around the field: the field's pixels at the field's scale over
 // the whole screen, `screen` giving where the screen's edges lie in them,
 // with copies of the background laid round the field until they cover it,
-// and the frame round the field over them. The copies above and below are
-// upside down, so that the floor above the field goes on from its top and
-// the mat's border below it from its bottom.
+// and the frame round the field over them.
 void surround(KWELFoot& game, const layout::Box& screen)
 {
     game.frame = layout::fullscreenFrame(screen);
     game.screenView = sf::View(sf::FloatRect({screen.left, screen.top}, {screen.width, screen.height}));
     const sf::Vector2f field(static_cast<float>(game.fieldWidth), static_cast<float>(game.fieldHeight));
-    const auto copies = [](float from, float length, float size) {
-        return std::pair(static_cast<int>(std::floor(from / size)),
-                         static_cast<int>(std::ceil((from + length) / size)) - 1);
-    };
-    const auto [left, right] = copies(screen.left, screen.width, field.x);
-    const auto [top, bottom] = copies(screen.top, screen.height, field.y);
-    for (int row = top; row <= bottom; ++row) {
-        for (int column = left; column <= right; ++column) {
-            if (row == 0 && column == 0)
-                continue;
-            sf::Sprite& copy = game.surroundings.emplace_back(*game.background);
-            copy.move({field.x * static_cast<float>(column), field.y * static_cast<float>(row)});
-            if (row % 2 != 0) {
-                copy.scale({1, -1});
-                copy.move({0, field.y});
-            }
-        }
+    for (const layout::Box& box : layout::surroundingCopies(screen, field)) {
+        sf::Sprite& copy = game.surroundings.emplace_back(*game.background);
+        copy.move({box.left, box.top});
+        if (box.height < 0)
+            copy.scale({1, -1});
     }
 }
 

@@ -4,6 +4,7 @@
 // second press brings the window back as it was. The record file keeps the
 // window's size.
 
+#include "FullscreenFrame.h"
 #include "GameTest.h"
 #include "SfmlTestCompat.h"
 
@@ -252,6 +253,30 @@ TEST_F(Fullscreen, TheWholeFieldIsDrawnInItsOwnShapeFramedAllRoundWithTheFloorIn
     EXPECT_LE(cyanRight, 1271u);
     EXPECT_GT(cyanTop, 1000u) << "the HUD stands at the field's bottom";
     EXPECT_GT(whiteRows, 150u) << "the help text shows";
+}
+
+// A screen reaching one copy's width and height past the field on each side
+// (in pixels of a 500 x 800 field) is covered by the eight copies round it;
+// those in the rows above and below are upside down, drawn up from their
+// box's top, so each meets the field top to top or bottom to bottom.
+TEST(FullscreenSurroundings, CopiesCoverTheScreenTheRowsAboveAndBelowUpsideDown)
+{
+    const std::vector<layout::Box> expected = {
+        {-500, 0, 500, -800},    {0, 0, 500, -800},    {500, 0, 500, -800},    // above
+        {-500, 0, 500, 800},     {500, 0, 500, 800},                           // beside
+        {-500, 1600, 500, -800}, {0, 1600, 500, -800}, {500, 1600, 500, -800}, // below
+    };
+    const std::vector<layout::Box> copies = layout::surroundingCopies({-300, -100, 1100, 1000}, {500, 800});
+    ASSERT_EQ(copies.size(), expected.size());
+    for (std::size_t i = 0; i < copies.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(copies[i].left, expected[i].left);
+        EXPECT_EQ(copies[i].top, expected[i].top);
+        EXPECT_EQ(copies[i].width, expected[i].width);
+        EXPECT_EQ(copies[i].height, expected[i].height);
+    }
+    // A screen no larger than the field needs none.
+    EXPECT_TRUE(layout::surroundingCopies({0, 0, 500, 800}, {500, 800}).empty());
 }
 
 // A text stretched by the view shows blurred glyphs: in fullscreen each is
